@@ -85,6 +85,7 @@ void BoxDecoder::stop()
 
 void BoxDecoder::set(const decoderParameters &parms)
 {
+	m_pictureSinceSet = false;
 	requestAndWait(true, false, &parms);
 }
 
@@ -440,6 +441,10 @@ bool BoxDecoder::present(StreamDecoder &decoder, AVFrame *frame)
 			return true;
 		}
 		++m_videoFrames;
+		// Once per stream the decoder was set to: what a test run waits for
+		// before it looks at the screen.
+		if (!m_pictureSinceSet.exchange(true))
+			eDebug("[box] decoder: first picture, %dx%d", frame->width, frame->height);
 		if (m_pictureHook)
 			m_pictureHook();
 		return true;

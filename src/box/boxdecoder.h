@@ -154,6 +154,7 @@ private:
 	AudioSink m_audioSink;
 
 	std::atomic<uint64_t> m_videoFrames{0};
+	std::atomic<bool> m_pictureSinceSet{false};
 	std::atomic<uint64_t> m_audioFrames{0};
 	std::atomic<uint64_t> m_errors{0};
 	std::atomic<uint64_t> m_bytesRead{0};

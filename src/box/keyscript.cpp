@@ -26,6 +26,14 @@ std::string trim(const std::string &s)
 	return s.substr(b, e - b + 1);
 }
 
+bool parseMilliseconds(const std::string &word, long &ms)
+{
+	char *end = nullptr;
+	errno = 0;
+	ms = std::strtol(word.c_str(), &end, 10);
+	return !word.empty() && !*end && !errno && ms >= 0;
+}
+
 bool validSnapshotName(const std::string &name)
 {
 	// The name becomes a file name in the snapshot folder: keep it to one plain component.
@@ -61,6 +69,23 @@ KeyScript KeyScript::parse(const std::string &text)
 		auto fail = [&](const std::string &why) {
 			script.errors.push_back("line " + std::to_string(lineNo) + ": " + why);
 		};
+		// "await MS TEXT": the text is the rest of the line, spaces and all.
+		if (word == "await")
+		{
+			long ms = 0;
+			size_t at = line.find(arg, 5) + arg.size();
+			std::string text = arg.empty() ? std::string() : trim(line.substr(at));
+			if (!parseMilliseconds(arg, ms) || text.empty())
+			{
+				fail("await needs milliseconds and a text, got '" + line + "'");
+				continue;
+			}
+			cmd.kind = ScriptCommand::Await;
+			cmd.waitMs = ms;
+			cmd.text = text;
+			script.commands.push_back(cmd);
+			continue;
+		}
 		if (!extra.empty())
 		{
 			fail("too many words in '" + line + "'");
@@ -79,10 +104,8 @@ KeyScript KeyScript::parse(const std::string &text)
 		}
 		else if (word == "wait")
 		{
-			char *end = nullptr;
-			errno = 0;
-			long ms = std::strtol(arg.c_str(), &end, 10);
-			if (arg.empty() || *end || errno || ms < 0)
+			long ms = 0;
+			if (!parseMilliseconds(arg, ms))
 			{
 				fail("wait needs a number of milliseconds, got '" + arg + "'");
 				continue;

@@ -5,13 +5,14 @@
 #include <vector>
 
 // One line of a key script: a remote-control key, a pause on the box's clock, a
-// snapshot, or the end of the run.
+// wait for a log line, a snapshot, or the end of the run.
 struct ScriptCommand
 {
-	enum Kind { Key, Wait, Snapshot, Quit };
+	enum Kind { Key, Wait, Await, Snapshot, Quit };
 	Kind kind = Key;
 	std::string key;  // Key: the key's script word ("ok", "red", "7", "vol+", ...)
-	long waitMs = 0;  // Wait
+	long waitMs = 0;  // Wait; Await: the longest it waits
+	std::string text; // Await: what a log line must hold
 	std::string name; // Snapshot
 	int line = 0;     // where it stands in the script, for messages
 };

@@ -5,14 +5,16 @@
 #include "host/log.h"
 
 ScriptRunner::ScriptRunner(eMainloop *loop, KeyScript script, std::function<void(const std::string &)> snapshot)
-	: m_loop(loop), m_script(std::move(script)), m_snapshot(std::move(snapshot))
+	: m_loop(loop), m_script(std::move(script)), m_snapshot(std::move(snapshot)),
+	  // Waking the loop is all a matching line does; the idle hook takes it from there.
+	  m_log([loop] { loop->post([] {}); })
 {
 	m_waitTimer = std::make_unique<eTimer>(m_loop);
 	m_waitTimer->timeout.connect([this] {
-		m_waiting = false;
-		// A script that ends in a wait has finished only when the wait is over.
-		if (finished() && onFinished)
-			onFinished();
+		if (m_awaiting)
+			eWarning("[box] key script: line %d: no log line with '%s' within %ld ms", m_awaiting->line,
+				m_awaiting->text.c_str(), m_awaiting->waitMs);
+		endWait();
 	});
 	m_hook = m_loop->addIdleHook([this] { return runNext(); });
 }
@@ -22,8 +24,27 @@ ScriptRunner::~ScriptRunner()
 	m_loop->removeIdleHook(m_hook);
 }
 
+void ScriptRunner::endWait()
+{
+	m_waiting = false;
+	m_awaiting = nullptr;
+	m_log.stop();
+	// A script that ends in a wait has finished only when the wait is over.
+	if (finished() && onFinished)
+		onFinished();
+}
+
 bool ScriptRunner::runNext()
 {
+	if (m_awaiting && m_log.seen())
+	{
+		eDebug("[box] key script: line %d: seen '%s'", m_awaiting->line, m_awaiting->text.c_str());
+		m_waitTimer->stop();
+		endWait();
+		// Something happened: the loop must not go to sleep on this pass.
+		if (finished() || m_quit)
+			return true;
+	}
 	if (m_waiting || finished() || m_quit)
 		return false;
 	const ScriptCommand &cmd = m_script.commands[m_next++];
@@ -34,6 +55,7 @@ bool ScriptRunner::runNext()
 		RcKey key;
 		if (parseRcKey(cmd.key, key))
 		{
+			m_log.mark();
 			eDebug("[box] key %s", cmd.key.c_str());
 			KeyRouter::deliver(key);
 		}
@@ -41,6 +63,17 @@ bool ScriptRunner::runNext()
 	}
 	case ScriptCommand::Wait:
 		m_waiting = true;
+		m_waitTimer->start(cmd.waitMs, true);
+		break;
+	case ScriptCommand::Await:
+		if (m_log.watchFor(cmd.text))
+		{
+			eDebug("[box] key script: line %d: seen '%s'", cmd.line, cmd.text.c_str());
+			m_log.stop();
+			break;
+		}
+		m_waiting = true;
+		m_awaiting = &cmd;
 		m_waitTimer->start(cmd.waitMs, true);
 		break;
 	case ScriptCommand::Snapshot:

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "box/keyscript.h"
+#include "box/logwatch.h"
 #include "host/mainloop.h"
 
 // Plays a key script into the GUI loop. Each command runs when the loop is idle,
 // so whatever a key started (a modal box and its nested run included) has settled
-// before the next one; "wait" holds the script for that long on the loop's clock.
+// before the next one; "wait" holds the script for that long on the loop's clock,
+// "await" until a log line holds its text (the line may come from any thread) or,
+// at the latest, for its time; a wait that runs out is logged and the script goes
+// on, so the run's output shows what did not come.
 class ScriptRunner
 {
 public:
@@ -27,6 +31,7 @@ public:
 
 private:
 	bool runNext();
+	void endWait();
 
 	eMainloop *m_loop;
 	KeyScript m_script;
@@ -34,6 +39,8 @@ private:
 	size_t m_next = 0;
 	bool m_quit = false;
 	bool m_waiting = false;
+	const ScriptCommand *m_awaiting = nullptr; // the await under way, or null
+	LogWatch m_log;
 	std::unique_ptr<eTimer> m_waitTimer;
 	eMainloop::IdleHookId m_hook = 0;
 };

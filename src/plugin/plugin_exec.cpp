@@ -1,4 +1,12 @@
+#include "engine/enginetimings.h"
 #include "plugin/equelt.h"
+
+namespace
+{
+// Once, when the receiver loads the plug-in: test runs of the box may shorten
+// the engine's waits through the box's environment.
+[[maybe_unused]] const bool timingsRead = (applyEngineTimingsFromEnvironment(), true);
+} // namespace
 
 // The receiver calls this once on its GUI thread; the argument is not used. The
 // main window runs modally until Exit or the timer guard closes it.

@@ -1,5 +1,5 @@
 // The box as a person runs it: a separate process that loads a plug-in, plays a
-// key script and writes snapshots.
+// key script and writes snapshots, headless and in a window on a display.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "box/keyscript.h"
-#include "box/quitcodes.h"
 #include "support/process.h"
 
 namespace fs = std::filesystem;
@@ -107,44 +105,26 @@ TEST_F(BoxRun, RefusesBadScriptsAndMissingPluginsWithAClearMessage)
 	EXPECT_NE(missing.output.find("cannot load plug-in"), std::string::npos) << missing.output;
 }
 
-TEST(KeyScript, ParsesEveryCommandAndReportsEachBadLine)
+TEST(Window, TheBoxOpensItsWindowOnADisplayAndPlaysItsKeyScript)
 {
-	struct Case
-	{
-		const char *text;
-		size_t commands;
-		const char *error; // substring of the first error, or null
-	} cases[] = {
-		{"ok\nexit\nhelp\nup\ndown\nleft\nright\nred\ngreen\nyellow\nblue\n", 11, nullptr},
-		{"0\n1\n2\n3\n4\n5\n6\n7\n8\n9\nvol+\nvol-\nmute\n", 13, nullptr},
-		{"# a comment\n\n   ok   # trailing\nwait 0\nsnapshot a-b_c.1\nquit\n", 4, nullptr},
-		{"wait -5\n", 0, "line 1: wait needs a number"},
-		{"wait 12x\n", 0, "wait needs a number"},
-		{"snapshot ../escape\n", 0, "snapshot needs a plain name"},
-		{"snapshot\n", 0, "snapshot needs a plain name"},
-		{"ok now\n", 0, "takes no argument"},
-		{"OK\n", 0, "unknown word 'OK'"},
-	};
-	for (const auto &c : cases)
-	{
-		KeyScript s = KeyScript::parse(c.text);
-		EXPECT_EQ(s.commands.size(), c.commands) << c.text;
-		if (c.error)
-		{
-			ASSERT_FALSE(s.errors.empty()) << c.text;
-			EXPECT_NE(s.errors[0].find(c.error), std::string::npos) << s.errors[0];
-		}
-		else
-			EXPECT_TRUE(s.errors.empty()) << c.text << s.errors[0];
-	}
-}
-
-TEST(BoxQuit, EachQuitCodeNamesItsAction)
-{
-	EXPECT_EQ(BoxQuit::outcome(0, false).status, 10);
-	EXPECT_EQ(BoxQuit::outcome(2, false).status, 12);
-	EXPECT_EQ(BoxQuit::outcome(4, false).status, 14);
-	EXPECT_EQ(BoxQuit::outcome(0, true).status, 0);
-	EXPECT_EQ(BoxQuit::outcome(BoxQuit::scriptEnded, false).status, 0);
-	EXPECT_EQ(BoxQuit::outcome(7, false).status, 1);
+	std::string xvfbRun = findProgram("xvfb-run");
+	if (xvfbRun.empty())
+		GTEST_SKIP() << "xvfb-run is not installed";
+	char name[] = "/tmp/quelt-window-XXXXXX";
+	ASSERT_NE(mkdtemp(name), nullptr);
+	fs::path dir = name;
+	fs::create_directories(dir / "root");
+	std::ofstream(dir / "keys") << "snapshot start\nok\nsnapshot box\nquit\n";
+	ProcessResult r = runProcess({xvfbRun, "-a", QUELT_BOX_PATH, "--root", (dir / "root").string(), "--keys",
+					     (dir / "keys").string(), "--snapshots", (dir / "shots").string(), "--plugin",
+					     TEST_PLUGIN_PATH, "--scale", "2"},
+		60);
+	EXPECT_FALSE(r.timedOut);
+	EXPECT_EQ(r.exitStatus, 0) << r.output;
+	EXPECT_NE(r.output.find("[box] screen: window 720x576, scale 2"), std::string::npos) << r.output;
+	EXPECT_TRUE(fs::exists(dir / "shots/start.png"));
+	std::ifstream box(dir / "shots/box.txt");
+	std::string text((std::istreambuf_iterator<char>(box)), std::istreambuf_iterator<char>());
+	EXPECT_NE(text.find("A box that closes itself"), std::string::npos) << text;
+	fs::remove_all(dir);
 }

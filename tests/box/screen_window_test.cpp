@@ -1,6 +1,5 @@
 // The box's window on a display (an Xvfb of the test's own): keys typed into it
-// reach the plug-in's widgets, p writes a snapshot, closing it is reported, and
-// the box run as a process opens its window and plays its key script.
+// reach the plug-in's widgets, p writes a snapshot, closing it is reported.
 
 #include <gtest/gtest.h>
 
@@ -32,24 +31,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The program's full path on $PATH, or an empty string.
-std::string onPath(const char *program)
-{
-	const char *path = std::getenv("PATH");
-	std::string dirs = path ? path : "";
-	for (size_t start = 0; start <= dirs.size();)
-	{
-		size_t end = dirs.find(':', start);
-		std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-		if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-			return dir + "/" + program;
-		if (end == std::string::npos)
-			break;
-		start = end + 1;
-	}
-	return std::string();
-}
-
 // An X server without a screen, started for one test and ended with it. It names
 // its display through a pipe once it accepts clients, and ends by itself when its
 // last client goes, so a test process that dies does not leave it behind.
@@ -110,7 +91,7 @@ void typeKey(SDL_Keycode key)
 
 TEST(Window, KeysTypedIntoTheWindowReachTheWidgetsAndPWritesASnapshot)
 {
-	if (onPath("Xvfb").empty())
+	if (findProgram("Xvfb").empty())
 		GTEST_SKIP() << "Xvfb is not installed";
 	const char *savedDisplay = std::getenv("DISPLAY");
 	std::string saved = savedDisplay ? savedDisplay : "";
@@ -155,30 +136,6 @@ TEST(Window, KeysTypedIntoTheWindowReachTheWidgetsAndPWritesASnapshot)
 	}
 	if (!saved.empty())
 		setenv("DISPLAY", saved.c_str(), 1);
-}
-
-TEST(Window, TheBoxOpensItsWindowOnADisplayAndPlaysItsKeyScript)
-{
-	std::string xvfbRun = onPath("xvfb-run");
-	if (xvfbRun.empty())
-		GTEST_SKIP() << "xvfb-run is not installed";
-	char name[] = "/tmp/quelt-window-XXXXXX";
-	ASSERT_NE(mkdtemp(name), nullptr);
-	fs::path dir = name;
-	fs::create_directories(dir / "root");
-	std::ofstream(dir / "keys") << "snapshot start\nok\nsnapshot box\nquit\n";
-	ProcessResult r = runProcess({xvfbRun, "-a", QUELT_BOX_PATH, "--root", (dir / "root").string(), "--keys",
-					     (dir / "keys").string(), "--snapshots", (dir / "shots").string(), "--plugin",
-					     TEST_PLUGIN_PATH, "--scale", "2"},
-		60);
-	EXPECT_FALSE(r.timedOut);
-	EXPECT_EQ(r.exitStatus, 0) << r.output;
-	EXPECT_NE(r.output.find("[box] screen: window 720x576, scale 2"), std::string::npos) << r.output;
-	EXPECT_TRUE(fs::exists(dir / "shots/start.png"));
-	std::ifstream box(dir / "shots/box.txt");
-	std::string text((std::istreambuf_iterator<char>(box)), std::istreambuf_iterator<char>());
-	EXPECT_NE(text.find("A box that closes itself"), std::string::npos) << text;
-	fs::remove_all(dir);
 }
 
 TEST(Sound, FollowsTheReceiversVolumeFromLoudestToSilent)

@@ -151,7 +151,7 @@ bool StatusWatch::waitFor(const std::function<bool(const StatusSample &)> &wante
 
 // -- EndToEnd
 
-fs::path EndToEnd::s_suiteDir;
+fs::path EndToEnd::s_media;
 std::string EndToEnd::s_mediaError;
 
 void EndToEnd::SetUpTestSuite()
@@ -162,33 +162,24 @@ void EndToEnd::SetUpTestSuite()
 		s_mediaError = "run through ctest, which names the source folder";
 		return;
 	}
-	s_suiteDir = makeTempDir("quelt-e2e-media");
-	if (s_suiteDir.empty())
-	{
-		s_mediaError = "cannot make a folder for the media";
-		return;
-	}
-	ProcessResult made =
-		runProcess({(fs::path(source) / "scripts/sample-media").string(), "--bad", media().string()}, 120);
+	// The build folder's media, which ctest's sample_media test makes before the
+	// first test that needs them; the script keeps what is there, so this is
+	// cheap then, and makes them when a test is run by hand.
+	const char *named = getenv("QUELT_SAMPLE_MEDIA");
+	s_media = named && *named ? named : QUELT_SAMPLE_MEDIA;
+	ProcessResult made = runProcess({(fs::path(source) / "scripts/sample-media").string(), "--bad", s_media.string()}, 600);
 	if (made.exitStatus != 0)
 		s_mediaError = "scripts/sample-media failed: " + made.output;
-	RealVlc::allowAccess(media().string());
+	RealVlc::allowAccess(s_media.string());
 }
 
 void EndToEnd::TearDownTestSuite()
 {
-	if (s_suiteDir.empty())
-		return;
-	std::error_code ignored;
-	// Open the locked folder again, so that a user who is not root can remove it.
-	fs::permissions(media() / "Trouble/Locked", fs::perms::owner_all, ignored);
-	fs::remove_all(s_suiteDir, ignored);
-	s_suiteDir.clear();
 }
 
 fs::path EndToEnd::media()
 {
-	return s_suiteDir / "media";
+	return s_media;
 }
 
 void EndToEnd::SetUp()
@@ -267,9 +258,9 @@ void EndToEnd::write(const std::string &relative, const std::string &text)
 	std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-ProcessResult EndToEnd::runBox(const std::string &script, int timeoutSeconds)
+ProcessResult EndToEnd::runBox(const std::string &script, EngineWaits waits, int timeoutSeconds)
 {
-	return runHeadlessBox(m_box, m_dir / "root", m_dir, script, m_dir / "shots", timeoutSeconds);
+	return runHeadlessBox(m_box, m_dir / "root", m_dir, script, m_dir / "shots", timeoutSeconds, waits);
 }
 
 std::string EndToEnd::snapshot(const std::string &name) const

@@ -5,7 +5,8 @@
 // staged box root, a key script, and a VLC that serves the sample media folder
 // (scripts/sample-media). The VLC is either Debian's VLC 3 or the double of the
 // classic web interface; the same key scripts run against both. Everything runs
-// on the real clock, so the waits of the scripts leave generous room.
+// on the real clock: the scripts wait for what the box logs (await) where they
+// can, and their bounds leave generous room.
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,8 @@ protected:
 	void writeSettings(const std::filesystem::path &startdir, const std::string &password);
 	void write(const std::string &relative, const std::string &text);
 	// Runs the box with the key script, at most timeoutSeconds.
-	ProcessResult runBox(const std::string &script, int timeoutSeconds = 240);
+	ProcessResult runBox(const std::string &script, EngineWaits waits = EngineWaits::shortened,
+		int timeoutSeconds = 300);
 	std::string snapshot(const std::string &name) const;
 	// Waits until the box has written the snapshot, at most timeoutMs: how a
 	// test thread learns that the key script has reached a point.
@@ -107,7 +109,7 @@ protected:
 	std::unique_ptr<StatusWatch> m_watch;
 
 private:
-	static std::filesystem::path s_suiteDir;
+	static std::filesystem::path s_media;
 	static std::string s_mediaError;
 };
 

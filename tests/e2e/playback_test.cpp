@@ -51,17 +51,20 @@ private:
 TEST_P(EndToEnd, BrowsesAndPlaysOnToTheEndOfTheList)
 {
 	watchVlc();
-	ProcessResult r = runBox("wait 2500\n"
+	// Against VLC 3 the engine keeps the waits it has on a receiver: the end of
+	// each file is played out for the full seven seconds.
+	ProcessResult r = runBox("wait 1500\n"
 							 "snapshot browse\n"
 							 "down\n"
 							 "down\n"
 							 "down\n"
 							 "down          # Clip One.mpg\n"
 							 "ok            # plays, then film.avi and song.mp3\n"
-							 "wait 2500\n"
+							 "await 20000 [box] decoder: first picture\n"
 							 "green         # at the end of the list: restart the GUI\n"
 							 "wait 150000   # continuous play ends the run before this wait does\n"
-							 "snapshot never\n");
+							 "snapshot never\n",
+		realVlc() ? EngineWaits::product : EngineWaits::shortened);
 	ASSERT_FALSE(r.timedOut) << r.output;
 	EXPECT_EQ(12, r.exitStatus) << r.output;
 	EXPECT_NE(r.output.find("the plug-in restarted the GUI"), std::string::npos) << r.output;
@@ -92,17 +95,17 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 							   "<volume>256</volume>\n<length>120</length>\n<time>20</time>\n"
 							   "<state>playing</state>\n<position>16</position>\n<information>\n"
 							   "<category name=\"Stream 0\">\n<info name=\"Type\">Video</info>\n"
-							   "<info name=\"Codec\">mp4v</info>\n<info name=\"Aufl\xc3\xb6sung\">192x144</info>\n"
+							   "<info name=\"Codec\">mp4v</info>\n<info name=\"Aufl\xc3\xb6sung\">720x576</info>\n"
 							   "</category>\n</information>\n</root>\n");
 	}
 	watchVlc();
-	ProcessResult r = runBox("wait 2500\n"
+	ProcessResult r = runBox("wait 1500\n"
 							 "down\n"
 							 "ok            # into Long\n"
-							 "wait 2500\n"
 							 "down\n"
 							 "ok            # lecture1.avi plays\n"
-							 "wait 3000\n"
+							 "await 20000 [box] decoder: first picture\n"
+							 "wait 1000\n"
 							 "ok            # the infobar\n"
 							 "wait 3000\n"
 							 "snapshot infobar\n"
@@ -119,7 +122,9 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 							 "9             # skip mode\n"
 							 "wait 4500\n"
 							 "blue          # skip to lecture2.avi, which starts once the first has played out\n"
-							 "wait 40000\n"
+							 "await 60000 [quelt]: end of stream\n"
+							 "await 60000 [box] decoder: first picture\n"
+							 "wait 1500\n"
 							 "quit\n");
 	ASSERT_FALSE(r.timedOut) << r.output;
 	EXPECT_EQ(0, r.exitStatus) << r.output;
@@ -127,7 +132,7 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 	// The infobar shows what VLC's status says of the input.
 	std::string infobar = snapshot("infobar");
 	EXPECT_NE(infobar.find("\"pro_name\" 30,468 140x24 text=\"CODEC: mp4v\""), std::string::npos) << infobar;
-	EXPECT_NE(infobar.find("\"videoformat\" 30,492 140x24 text=\"192x144\""), std::string::npos) << infobar;
+	EXPECT_NE(infobar.find("\"videoformat\" 30,492 140x24 text=\"720x576\""), std::string::npos) << infobar;
 	EXPECT_NE(infobar.find("text=\"lecture1.avi\""), std::string::npos) << infobar;
 	EXPECT_NE(snapshot("paused").find("Stream paused. Press yellow or green to release."), std::string::npos);
 

@@ -21,19 +21,23 @@ TEST_P(RealVlcTrouble, VlcGoesAwayInTheMiddleOfAStreamAndComesBack)
 	watchVlc();
 	ProcessResult r;
 	std::thread box([&] {
-		r = runBox("wait 2500\n"
+		r = runBox("wait 1500\n"
 				   "down\n"
 				   "ok            # into Long\n"
-				   "wait 2500\n"
 				   "down\n"
 				   "ok            # lecture1.avi plays until VLC goes away\n"
-				   "wait 25000    # its stream ends; lecture2.avi comes from VLC, new\n"
+				   "await 120000 [quelt]: end of stream\n"
+				   "await 60000 [box] decoder: first picture   # lecture2.avi, from VLC, new\n"
+				   "wait 2000\n"
 				   "exit          # stops it\n"
 				   "wait 2000\n"
 				   "red           # the file list again\n"
 				   "wait 2500\n"
 				   "snapshot again\n"
-				   "quit\n");
+				   "quit\n",
+			// The seven seconds of play-out give the new VLC time to come up
+			// before the plug-in asks it for the next file.
+			EngineWaits::product);
 	});
 	bool streaming =
 		m_watch->waitFor([](const StatusSample &s) { return s.file == "lecture1.avi" && s.time >= 8; }, 90000);

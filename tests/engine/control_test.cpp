@@ -304,7 +304,10 @@ TEST_F(EngineTest, StopResetsTheBoxSide)
 	EXPECT_EQ(Decoder::history(), std::vector<std::string>{"Flush"});
 }
 
-TEST_F(EngineTest, AnUnreachableVlcLeavesTheStatusAlone)
+// These wait out the engine's own bounds on the real clock.
+using EngineRealClock = EngineTest;
+
+TEST_F(EngineRealClock, AnUnreachableVlcLeavesTheStatusAlone)
 {
 	writeSettings(closedPort(), "/films");
 	engine->control("start", "nofile", 1);
@@ -317,7 +320,7 @@ TEST_F(EngineTest, AnUnreachableVlcLeavesTheStatusAlone)
 	EXPECT_EQ(engine->status.load(), STATUS_PLAYING);
 }
 
-TEST_F(EngineTest, ASilentVlcIsGivenUpAfterItsTimeout)
+TEST_F(EngineRealClock, ASilentVlcIsGivenUpAfterItsTimeout)
 {
 	vlc.setFailure(VlcDouble::Failure::stall);
 	engine->status = STATUS_PAUSED;

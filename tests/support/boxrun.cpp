@@ -13,8 +13,12 @@ void writeWholeFile(const fs::path &path, const std::string &text)
 }
 } // namespace
 
+// The stall times stay well above the gaps a real VLC leaves while it seeks or
+// starts its transcoder; the play-out leaves the decoder time for what it holds.
+const char *const shortenedEngineWaits = "playout=1500,videostall=5000,audiostall=5000";
+
 ProcessResult runHeadlessBox(const fs::path &box, const fs::path &root, const fs::path &work,
-	const std::string &script, const fs::path &shots, int timeoutSeconds)
+	const std::string &script, const fs::path &shots, int timeoutSeconds, EngineWaits waits)
 {
 	writeWholeFile(work / "keys", script);
 	// Under the sanitizers: the font libraries keep their caches to the end of
@@ -22,9 +26,11 @@ ProcessResult runHeadlessBox(const fs::path &box, const fs::path &root, const fs
 	// in ways the race detector cannot see through. Neither is the box's doing.
 	writeWholeFile(work / "lsan.supp", "leak:libfontconfig.so\n");
 	writeWholeFile(work / "tsan.supp", "race:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libglib-2.0.so\n");
+	std::vector<std::string> environment = {"LSAN_OPTIONS=suppressions=" + (work / "lsan.supp").string(),
+		"TSAN_OPTIONS=suppressions=" + (work / "tsan.supp").string()};
+	if (waits == EngineWaits::shortened)
+		environment.push_back(std::string("QUELT_ENGINE_TIMINGS=") + shortenedEngineWaits);
 	return runProcess({box.string(), "--root", root.string(), "--headless", "--keys", (work / "keys").string(),
 						  "--snapshots", shots.string()},
-		timeoutSeconds,
-		{"LSAN_OPTIONS=suppressions=" + (work / "lsan.supp").string(),
-			"TSAN_OPTIONS=suppressions=" + (work / "tsan.supp").string()});
+		timeoutSeconds, environment);
 }

@@ -10,12 +10,25 @@
 #include "support/process.h"
 #include "support/testfiles.h"
 
+// The engine's waits in a box run: the product's own, or shortened so that the
+// end of a file costs a second and a half instead of seven.
+enum class EngineWaits
+{
+	shortened,
+	product,
+};
+
+// What a run under EngineWaits::shortened hands the plug-in through the box's
+// environment (QUELT_ENGINE_TIMINGS).
+extern const char *const shortenedEngineWaits;
+
 // Runs box headless on root with script as its key script (written to
-// work/keys) and its snapshots going to shots, for at most timeoutSeconds.
+// work/keys) and its snapshots going to shots, for at most timeoutSeconds
+// (kept below the tests' own limit in ctest, so a hung box's output is shown).
 // Under the sanitizers the font libraries' own doings are suppressed (the
 // suppression files go to work too).
 ProcessResult runHeadlessBox(const std::filesystem::path &box, const std::filesystem::path &root,
 	const std::filesystem::path &work, const std::string &script, const std::filesystem::path &shots,
-	int timeoutSeconds);
+	int timeoutSeconds, EngineWaits waits = EngineWaits::shortened);
 
 #endif

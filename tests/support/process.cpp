@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 extern char **environ;
 
@@ -104,4 +106,19 @@ ProcessResult runProcess(const std::vector<std::string> &argv, int timeoutSecond
 	if (!result.timedOut && WIFEXITED(status))
 		result.exitStatus = WEXITSTATUS(status);
 	return result;
+}
+
+std::string findProgram(const char *name)
+{
+	const char *path = getenv("PATH");
+	std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+	std::stringstream in(dirs);
+	std::string dir;
+	while (std::getline(in, dir, ':'))
+	{
+		std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+		if (access(candidate.c_str(), X_OK) == 0)
+			return candidate;
+	}
+	return std::string();
 }

@@ -14,6 +14,9 @@ struct ProcessResult
 	std::string output;
 };
 
+// The program's full path on $PATH, or an empty string when it is not there.
+std::string findProgram(const char *name);
+
 ProcessResult runProcess(const std::vector<std::string> &argv, int timeoutSeconds,
                          const std::vector<std::string> &extraEnvironment = {});
 

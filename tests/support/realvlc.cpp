@@ -1,4 +1,5 @@
 #include "support/realvlc.h"
+#include "support/process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -45,21 +46,6 @@ void sleepMs(int ms)
 }
 
 // The full path of a program found on PATH, or empty.
-std::string findProgram(const char *name)
-{
-	const char *path = getenv("PATH");
-	std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-	std::stringstream in(dirs);
-	std::string dir;
-	while (std::getline(in, dir, ':'))
-	{
-		std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-		if (access(candidate.c_str(), X_OK) == 0)
-			return candidate;
-	}
-	return std::string();
-}
-
 // A port nobody listens on right now. VLC binds it a moment later; another
 // process taking it in between is unlikely enough on loopback.
 int freePort()

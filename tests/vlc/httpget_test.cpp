@@ -99,7 +99,10 @@ TEST_F(StatusClientTest, GarbageInsteadOfHttpIsAFailure)
 	EXPECT_NE(0, eTCP::getInstance()->sendGetRequest("/requests/status.xml", answer));
 }
 
-TEST_F(StatusClientTest, AStalledVlcEndsAtTheTimeout)
+// Waits out the client's two seconds on the real clock.
+using StatusClientRealClock = StatusClientTest;
+
+TEST_F(StatusClientRealClock, AStalledVlcEndsAtTheTimeout)
 {
 	vlc.setFailure(VlcDouble::Failure::stall);
 	eString answer = "old";
@@ -142,7 +145,10 @@ TEST_F(ListingClientTest, AnErrorStatusFailsTheTransferAndLeavesNoAnswer)
 	EXPECT_EQ("", answer);
 }
 
-TEST_F(ListingClientTest, AStalledVlcEndsAtTheTimeout)
+// Waits out the client's five seconds on the real clock.
+using ListingClientRealClock = ListingClientTest;
+
+TEST_F(ListingClientRealClock, AStalledVlcEndsAtTheTimeout)
 {
 	auto window = openWindow();
 	vlc.setFailure(VlcDouble::Failure::stall);
