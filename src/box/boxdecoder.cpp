@@ -444,7 +444,7 @@ bool BoxDecoder::present(StreamDecoder &decoder, AVFrame *frame)
 		// Once per stream the decoder was set to: what a test run waits for
 		// before it looks at the screen.
 		if (!m_pictureSinceSet.exchange(true))
-			eDebug("[box] decoder: first picture, %dx%d", frame->width, frame->height);
+			eDebug("[box] video: first picture, %dx%d", frame->width, frame->height);
 		if (m_pictureHook)
 			m_pictureHook();
 		return true;

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "host/elabel.h"
+#include "host/log.h"
 #include "host/mainloop.h"
 #include "infobar/receivertime.h"
 #include "infobar/vlcstatus.h"
@@ -34,6 +35,7 @@ void eQUELT::showInfo()
 		info->setText(eString::format("%02d:%02d -- %dmin.", now.tm_hour, now.tm_min, minutesLeft));
 		info->show();
 	}
+	eDebug("[quelt]: info line shown");
 	i_isVisible = true;
 	if (infoCloseTimer)
 		infoCloseTimer->start(infoLineShownMs, true);
@@ -48,5 +50,6 @@ void eQUELT::closeInfo()
 		info->hide();
 		info->setText("");
 	}
+	eDebug("[quelt]: info line hidden");
 	i_isVisible = false;
 }

@@ -60,7 +60,7 @@ TEST_P(EndToEnd, BrowsesAndPlaysOnToTheEndOfTheList)
 							 "down\n"
 							 "down          # Clip One.mpg\n"
 							 "ok            # plays, then film.avi and song.mp3\n"
-							 "await 20000 [box] decoder: first picture\n"
+							 "wait 2500     # the first supervision tick: now the colour keys act\n"
 							 "green         # at the end of the list: restart the GUI\n"
 							 "wait 150000   # continuous play ends the run before this wait does\n"
 							 "snapshot never\n",
@@ -104,8 +104,8 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 							 "ok            # into Long\n"
 							 "down\n"
 							 "ok            # lecture1.avi plays\n"
-							 "await 20000 [box] decoder: first picture\n"
-							 "wait 1000\n"
+							 "await 20000 [box] video: first picture\n"
+							 "wait 2500     # the first supervision tick: now OK opens the infobar\n"
 							 "ok            # the infobar\n"
 							 "wait 3000\n"
 							 "snapshot infobar\n"
@@ -123,7 +123,7 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 							 "wait 4500\n"
 							 "blue          # skip to lecture2.avi, which starts once the first has played out\n"
 							 "await 60000 [quelt]: end of stream\n"
-							 "await 60000 [box] decoder: first picture\n"
+							 "await 60000 [box] video: first picture\n"
 							 "wait 1500\n"
 							 "quit\n");
 	ASSERT_FALSE(r.timedOut) << r.output;

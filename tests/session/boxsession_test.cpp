@@ -159,6 +159,8 @@ TEST_F(BoxSession, PlaysPausesSeeksSkipsAndPlaysOnToTheEndOfTheList)
 	ASSERT_FALSE(r.timedOut) << r.output;
 	EXPECT_EQ(12, r.exitStatus) << r.output;
 	EXPECT_NE(r.output.find("restarted the GUI"), std::string::npos) << r.output;
+	// The plug-in took the shortened waits from the box's environment.
+	EXPECT_NE(r.output.find("[quelt]: engine timings: play-out 1500 ms"), std::string::npos) << r.output;
 
 	std::vector<eString> steps = webSteps();
 	std::vector<eString> wanted = {"browse", "in_play&input=%2fmedia%2ffilms%2fa%2empg", "pl_pause", "pl_pause",

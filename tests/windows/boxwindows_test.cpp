@@ -30,10 +30,6 @@ const int playedSeconds = 1200;
 // The clip's own rate is about 153 kB a second; a little more keeps the
 // pre-buffer full without letting the double race ahead of the decoder.
 const long streamBytesPerSecond = 200000;
-// The info line comes a minute after the start and stays six seconds; these
-// snapshots look for it from before its earliest to past its latest moment.
-const int infoLineLooks = 9;
-const int infoLineLookEveryMs = 2000;
 
 eString statusXml()
 {
@@ -216,11 +212,11 @@ TEST_F(BoxWindows, EveryWindowOpensWithItsTextsAndClosesWhileBrowsingAndWhilePla
 					 "exit\n"
 					 "wait 1000\n"
 					 "snapshot playinghelp-closed\n";
-	// 10 seconds after "ok" so far; the first look comes at 59.
-	script += "wait 49000\n";
-	for (int look = 0; look < infoLineLooks; ++look)
-		script += eString::format("snapshot infoline-%d\nwait %d\n", look, infoLineLookEveryMs);
-	script += "wait 8000\n"
+	// The info line comes a minute after "ok", about 50 seconds from here, and
+	// stays six seconds.
+	script += "await 90000 [quelt]: info line shown\n"
+			  "snapshot infoline\n"
+			  "await 20000 [quelt]: info line hidden\n"
 			  "snapshot infoline-gone\n";
 
 	ProcessResult r = runBox(script);
@@ -279,15 +275,8 @@ TEST_F(BoxWindows, EveryWindowOpensWithItsTextsAndClosesWhileBrowsingAndWhilePla
 
 	// The info line: the receiver's time and the minutes VLC has left, once,
 	// then gone again.
-	int shown = 0;
-	eString looks;
-	for (int look = 0; look < infoLineLooks; ++look)
-	{
-		eString shot = snapshot(eString::format("infoline-%d", look));
-		shown += showsInfoLine(shot) ? 1 : 0;
-		looks += shot;
-	}
-	EXPECT_GT(shown, 0) << "no snapshot shows the info line\n" << looks;
+	EXPECT_TRUE(showsInfoLine(snapshot("infoline"))) << snapshot("infoline") << r.output;
 	EXPECT_FALSE(showsInfoLine(snapshot("infoline-gone"))) << snapshot("infoline-gone");
+	EXPECT_FALSE(showsInfoLine(snapshot("playinghelp-closed"))) << "the info line came early";
 }
 } // namespace
