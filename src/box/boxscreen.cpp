@@ -273,3 +273,8 @@ void BoxScreen::volumeChanged(int mute, int volume)
 	if (m_audio)
 		m_audio->setVolume(volume, mute != 0);
 }
+
+bool BoxScreen::takeExitKey()
+{
+	return m_window && m_window->takeExitKey();
+}

@@ -53,6 +53,9 @@ public:
 	// named, or SDL cannot open one; says in the log which mode it runs in.
 	Mode start(bool headless, int scale);
 	Mode mode() const { return m_window ? Mode::window : Mode::headless; }
+	// Takes an Exit key the viewer pressed in the window while the GUI thread
+	// was busy; false headless.
+	bool takeExitKey();
 
 	// Takes still pictures from the tool at this socket path (the root's /dev/video).
 	bool listenForStillPictures(const std::string &path, std::string &error);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "host/econfig.h"
@@ -10,6 +11,7 @@
 #include "host/etimermanager.h"
 #include "host/log.h"
 #include "host/paths.h"
+#include "host/regularfile.h"
 
 const char *BoxServices::defaultSkin = "/share/tuxbox/enigma/skins/default.xml";
 const char *BoxServices::liveServiceName = "Test card";
@@ -23,12 +25,17 @@ BoxServices::~BoxServices()
 
 int BoxServices::countTimerEntries(const std::string &timerListPath)
 {
-	std::ifstream f(timerListPath);
-	std::string line;
+	FILE *file = openRegularFile(timerListPath.c_str());
+	if (!file)
+		return 0;
 	int count = 0;
-	while (std::getline(f, line))
-		if (line.find("#TIME_BEGIN") != std::string::npos)
+	char line[4096];
+	// A line longer than the buffer comes in pieces; a marker cut between two
+	// of them is not counted, as no real timer list has such lines.
+	while (fgets(line, sizeof(line), file))
+		if (std::strstr(line, "#TIME_BEGIN"))
 			++count;
+	fclose(file);
 	return count;
 }
 

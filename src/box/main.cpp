@@ -136,6 +136,10 @@ int main(int argc, char **argv)
 		services.stop();
 		return 69;
 	}
+
+	// A plug-in busy on the GUI thread (a start that pre-buffers) asks whether
+	// Exit was pressed meanwhile: in the window, or next in the key script.
+	KeyRouter::setExitPoll([&] { return screen.takeExitKey() || (runner && runner->takeDueExit()); });
 	eDebug("[box] starting plug-in %s (%s)", pluginPath.c_str(), plugin.description().count("name") ? plugin.description().at("name").c_str() : "?");
 
 	int result = plugin.entry()(nullptr);
@@ -148,6 +152,7 @@ int main(int argc, char **argv)
 	eDebug("[box] decoder: %llu video frames, %llu audio frames, %llu errors", (unsigned long long)decoder.videoFrames(),
 	       (unsigned long long)decoder.audioFrames(), (unsigned long long)decoder.errors());
 	KeyRouter::setVolumeHandler(nullptr);
+	KeyRouter::setExitPoll(nullptr);
 	services.stop();
 	eApp = nullptr;
 

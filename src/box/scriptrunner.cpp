@@ -24,6 +24,45 @@ ScriptRunner::~ScriptRunner()
 	m_loop->removeIdleHook(m_hook);
 }
 
+void ScriptRunner::startWait(long ms)
+{
+	m_waiting = true;
+	m_waitDeadline = m_loop->nowMs() + ms;
+	m_waitTimer->start(ms, true);
+}
+
+bool ScriptRunner::takeDueExit()
+{
+	while (!finished() && !m_quit)
+	{
+		if (m_waiting)
+		{
+			if (m_awaiting || m_loop->nowMs() < m_waitDeadline)
+				return false;
+			// Over by the clock; the busy loop could not run its timer.
+			m_waitTimer->stop();
+			m_waiting = false;
+			continue;
+		}
+		const ScriptCommand &cmd = m_script.commands[m_next];
+		if (cmd.kind == ScriptCommand::Wait)
+		{
+			++m_next;
+			startWait(cmd.waitMs);
+			continue;
+		}
+		if (cmd.kind != ScriptCommand::Key || cmd.key != "exit")
+			return false;
+		++m_next;
+		m_log.mark();
+		eDebug("[box] key exit, taken while the plug-in was busy");
+		if (finished() && onFinished)
+			onFinished();
+		return true;
+	}
+	return false;
+}
+
 void ScriptRunner::endWait()
 {
 	m_waiting = false;
@@ -62,8 +101,7 @@ bool ScriptRunner::runNext()
 		break;
 	}
 	case ScriptCommand::Wait:
-		m_waiting = true;
-		m_waitTimer->start(cmd.waitMs, true);
+		startWait(cmd.waitMs);
 		break;
 	case ScriptCommand::Await:
 		if (m_log.watchFor(cmd.text))
@@ -72,9 +110,8 @@ bool ScriptRunner::runNext()
 			m_log.stop();
 			break;
 		}
-		m_waiting = true;
 		m_awaiting = &cmd;
-		m_waitTimer->start(cmd.waitMs, true);
+		startWait(cmd.waitMs);
 		break;
 	case ScriptCommand::Snapshot:
 		m_snapshot(cmd.name);

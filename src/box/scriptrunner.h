@@ -29,8 +29,15 @@ public:
 	// Called once when the last command has run.
 	std::function<void()> onFinished;
 
+	// For a plug-in that asks for Exit while its GUI thread is busy (the loop
+	// then runs no timers and no idle hooks): plays the waits that are over by
+	// the clock, and takes the next command when it is the key exit. True then;
+	// the key is not delivered again.
+	bool takeDueExit();
+
 private:
 	bool runNext();
+	void startWait(long ms);
 	void endWait();
 
 	eMainloop *m_loop;
@@ -39,6 +46,7 @@ private:
 	size_t m_next = 0;
 	bool m_quit = false;
 	bool m_waiting = false;
+	int64_t m_waitDeadline = 0; // on the loop's clock, while m_waiting
 	const ScriptCommand *m_awaiting = nullptr; // the await under way, or null
 	LogWatch m_log;
 	std::unique_ptr<eTimer> m_waitTimer;

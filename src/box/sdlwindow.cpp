@@ -1,7 +1,9 @@
 #include "box/sdlwindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "box/compositor.h"
 #include "box/lcdstrip.h"
@@ -135,4 +137,29 @@ void SdlWindow::pumpEvents()
 			break;
 		}
 	}
+}
+
+bool SdlWindow::takeExitKey()
+{
+	if (!m_window)
+		return false;
+	SDL_PumpEvents();
+	std::vector<SDL_Event> events(256);
+	int n = SDL_PeepEvents(events.data(), int(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+	if (n <= 0)
+		return false;
+	events.resize(size_t(n));
+	auto exitKey = std::find_if(events.begin(), events.end(), [](const SDL_Event &e) {
+		if (e.type != SDL_KEYDOWN)
+			return false;
+		BoxKey key = mapKeyboardKey(e.key.keysym.sym, e.key.keysym.mod);
+		return key.kind == BoxKey::remote && key.key == RcKey::exit;
+	});
+	bool found = exitKey != events.end();
+	if (found)
+		events.erase(exitKey);
+	// The rest go back in their order, for the loop to handle once it runs again.
+	if (!events.empty())
+		SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+	return found;
 }

@@ -47,6 +47,10 @@ public:
 	void present(const ScreenFrame &frame, const LcdStrip &lcd);
 	// Takes the events SDL has queued: keys, the window's closing, exposure.
 	void pumpEvents();
+	// Takes the first Exit key (Escape, Backspace) waiting in the window's
+	// events and leaves every other event where it was; true when there was
+	// one. For a plug-in that asks for Exit while its GUI thread is busy.
+	bool takeExitKey();
 
 private:
 	void draw();

@@ -5,8 +5,10 @@
 
 // The base is made without the list and the entry appended once it is complete,
 // so the list never sees a half-built entry.
-eListBoxEntryQUELT::eListBoxEntryQUELT(eListBox<eListBoxEntryQUELT> *list, eString text, gPixmap *picture, int index)
-	: eListBoxEntryText(nullptr, text, nullptr, 0, eString()), entryText(text), pixmap(picture), index(index)
+eListBoxEntryQUELT::eListBoxEntryQUELT(eListBox<eListBoxEntryQUELT> *list, eString text, gPixmap *picture, int index,
+	WithoutPicture withoutPicture)
+	: eListBoxEntryText(nullptr, text, nullptr, 0, eString()), entryText(text), pixmap(picture), index(index),
+	  withoutPicture(withoutPicture)
 {
 	if (list)
 		list->append(this, false, false);
@@ -18,11 +20,12 @@ eListBoxEntryQUELT::~eListBoxEntryQUELT() = default;
 const eString &eListBoxEntryQUELT::redraw(gPainter *rc, const eRect &rect, gColor coActiveB, gColor coActiveF,
 	gColor coNormalB, gColor coNormalF, int highlited)
 {
-	if (!pixmap)
+	if (!pixmap && withoutPicture == WithoutPicture::drawNothing)
 		return entryText;
 
 	// The picture's colours are adapted to the screen on every draw: the screen's
 	// palette may have changed since the last one.
+	if (pixmap)
 	{
 		gPixmapDC pictureDC(pixmap);
 		gPainter picturePainter(pictureDC);
@@ -32,7 +35,8 @@ const eString &eListBoxEntryQUELT::redraw(gPainter *rc, const eRect &rect, gColo
 	drawEntryRect(rc, rect, coActiveB, coActiveF, coNormalB, coNormalF, highlited);
 
 	// x 10 of the list itself, not of the row: every row's picture stands in one column.
-	rc->blit(*pixmap, ePoint(10, rect.y + (rect.h - pixmap->height()) / 2), eRect(), gPainter::BF_ALPHA_TEST);
+	if (pixmap)
+		rc->blit(*pixmap, ePoint(10, rect.y + (rect.h - pixmap->height()) / 2), eRect(), gPainter::BF_ALPHA_TEST);
 
 	if (!para)
 	{
@@ -43,6 +47,6 @@ const eString &eListBoxEntryQUELT::redraw(gPainter *rc, const eRect &rect, gColo
 		eRect box = para->getBoundBox();
 		yOffs = (rect.h - box.h) / 2 - box.y;
 	}
-	rc->renderPara(*para, ePoint(rect.x + pixmap->width() + 20, rect.y + yOffs));
+	rc->renderPara(*para, ePoint(rect.x + (pixmap ? pixmap->width() : 0) + 20, rect.y + yOffs));
 	return entryText;
 }

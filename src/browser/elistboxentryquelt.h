@@ -10,12 +10,21 @@ class gPixmap;
 // text. Creating an entry with a list appends it there, so entries created in
 // order fill the list in order; the list owns and deletes them.
 //
-// An entry without a picture draws nothing at all, not even its background; it
-// can still be highlighted and chosen.
+// In the file list an entry without a picture draws nothing at all, not even
+// its background; it can still be highlighted and chosen. The help window's
+// entries draw their text without the picture, so that its lines stay
+// readable when the help picture is missing.
 class eListBoxEntryQUELT : public eListBoxEntryText
 {
 public:
-	eListBoxEntryQUELT(eListBox<eListBoxEntryQUELT> *list, eString text, gPixmap *picture, int index);
+	enum class WithoutPicture
+	{
+		drawNothing,
+		drawText,
+	};
+
+	eListBoxEntryQUELT(eListBox<eListBoxEntryQUELT> *list, eString text, gPixmap *picture, int index,
+		WithoutPicture withoutPicture = WithoutPicture::drawNothing);
 	~eListBoxEntryQUELT() override;
 
 	// The picture at x 10 of the list, centred in the row; the text 20 pixels
@@ -31,6 +40,7 @@ private:
 	eString entryText;
 	gPixmap *pixmap; // not owned: the list view or the help window keeps it
 	int index;       // the record's position in the main window's playList
+	WithoutPicture withoutPicture;
 };
 
 #endif

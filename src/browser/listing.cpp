@@ -79,20 +79,6 @@ const DiscMode *discMode(int mode)
 	}
 }
 
-// Every backslash written twice, in one pass: an answer may be megabytes long.
-eString doubleBackslashes(const eString &text)
-{
-	eString out;
-	out.reserve(text.size());
-	for (char c : text)
-	{
-		out += c;
-		if (c == '\\')
-			out += c;
-	}
-	return out;
-}
-
 // Asks VLC for the listing of path (falling back to startdir when VLC cannot list
 // it) and appends its entries to the window's playList.
 void browseDirectory(eQUELT &window, const eString &path)
@@ -106,6 +92,9 @@ void browseDirectory(eQUELT &window, const eString &path)
 	}
 
 	eDebug("[quelt_RC]: received server response");
+	// The folder whose entries are listed: the one asked for, or the start
+	// folder when VLC could not list that.
+	eString listed = path;
 	if (validListing(answer))
 	{
 		eDebug("[quelt_RC]: server response is valid!");
@@ -126,6 +115,7 @@ void browseDirectory(eQUELT &window, const eString &path)
 				eDebug("[quelt_RC: connection to vlc server successfully established with xml dest. path");
 				window.setText(startdir);
 				CONNECTION = true;
+				listed = startdir;
 			}
 			else
 			{
@@ -140,15 +130,15 @@ void browseDirectory(eQUELT &window, const eString &path)
 		return;
 	}
 
-	// Names and paths keep their backslashes doubled: they go back to VLC as they
-	// are, for the next listing and for playback.
-	answer = eQUELTEngine::getInstance()->unquote(answer);
-	answer = doubleBackslashes(answer);
+	// Names and paths go back to VLC as the dialect reads them, for the next
+	// listing and for playback.
+	answer = activeVlcDialect().listingText(answer);
 
 	std::unique_ptr<XMLTreeParser> tree(parseXml(answer.c_str()));
 	if (!tree)
 		return;
 	const VlcDialect &dialect = activeVlcDialect();
+	bool parentSeen = false;
 	for (XMLTreeNode *node = tree->RootNode()->GetChild(); node; node = node->GetNext())
 	{
 		const char *type = node->GetAttributeValue("type");
@@ -166,6 +156,7 @@ void browseDirectory(eQUELT &window, const eString &path)
 				entry.type = ENTRY_PARENT;
 				// The listed directory itself: the ".." path without its separator and dots.
 				l_path = dirPath.size() < 3 ? dirPath : dirPath.left(dirPath.size() - 3);
+				parentSeen = true;
 			}
 			else if (name == "A:" || name.upper() == cddrive)
 				continue;
@@ -173,7 +164,6 @@ void browseDirectory(eQUELT &window, const eString &path)
 			{
 				entry.type = ENTRY_DIRECTORY;
 				entry.name = entry.label = name;
-				l_path = dirPath;
 			}
 			window.playList.push_back(entry);
 		}
@@ -191,6 +181,10 @@ void browseDirectory(eQUELT &window, const eString &path)
 			window.playList.push_back(entry);
 		}
 	}
+	// The folder to open at the next start is the one the viewer saw listed,
+	// never a subfolder that merely came last in the answer.
+	if (!parentSeen)
+		l_path = listed;
 }
 } // namespace
 

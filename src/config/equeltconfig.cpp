@@ -127,7 +127,9 @@ bool eQUELTConfig::load()
 
 	if (serverSet.ip.empty())
 	{
-		serverSet.missingSet = activeSet;
+		// Zero would read as "a server is configured": a set number of 0, which
+		// names no set, is reported as missing all the same.
+		serverSet.missingSet = activeSet != 0 ? activeSet : -1;
 		eDebug("[quelt] parse error in settings file. server set number %d", activeSet);
 		return false;
 	}

@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "vlc/unquote.h"
 
 #include <chrono>
 #include <thread>
@@ -51,4 +52,9 @@ void eQUELTEngine::setActiveServer(const serverConfig_stream &server)
 void eQUELTEngine::waitMs(int ms)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+eString eQUELTEngine::unquote(const eString &text)
+{
+	return unquoteUrl(text);
 }

@@ -190,6 +190,18 @@ public:
 	void leaveStreamingClient_stream(OnThread thread = OnThread::gui);
 	// Ends a play-back on request ("stop", "terminate").
 	void stopNow();
+	// Ends a start that an Exit interrupted, as a stop from the list does, and
+	// notes it for the main window (takeCancelledStart).
+	void cancelStart();
+
+	// True once after a start that the viewer cancelled with Exit: the stream
+	// is stopped and the status idle; the main window shows the list. GUI thread.
+	bool takeCancelledStart()
+	{
+		bool was = cancelledStart;
+		cancelledStart = false;
+		return was;
+	}
 
 	// Every assignment wakes the worker threads (see EngineStatus).
 	EngineStatus status{STATUS_IDLE, &wakeStreamThreads};
@@ -209,6 +221,7 @@ private:
 	void setActiveServer(const serverConfig_stream &server);
 	// The fixed pauses between requests to VLC.
 	static void waitMs(int ms);
+	bool cancelledStart = false; // -- GUI thread
 
 	// The progress display: made afresh for each start (an earlier one is
 	// deleted), hidden after the start, deleted when the play-back ends.

@@ -225,10 +225,22 @@ void pvrThread_stream(std::atomic<int> *fd)
 		writeBlock(fd->load(), data.data(), n);
 	}
 
+	// Whatever ended the feeder, a decoder it paused plays again: a stop from a
+	// pause must never leave the picture frozen, whichever thread woke first.
+	if (paused1)
+	{
+		paused1 = false;
+		Decoder::Resume(true);
+	}
+
 	if (ended)
 	{
 		eDebug("[quelt]: end of stream");
 		waitForPlayOut(timings.playOutMs);
+		// A pause pressed while the last pictures played out has nothing left to
+		// hold: the end of the stream undoes it, and the play-back ends as usual.
+		if (eQUELTEngine::getInstance()->status.change(STATUS_PAUSED, STATUS_PLAYING))
+			eDebug("[quelt]: the pause ended with the stream");
 		if (!pvrStop.requested())
 		{
 			std::lock_guard<std::mutex> lock(bufferMutex);

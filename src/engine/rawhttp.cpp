@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/enginetimings.h"
+#include "engine/startcancel.h"
 #include "vlc/vlcdialect.h"
 
 #include <arpa/inet.h>
@@ -37,23 +38,33 @@ int msUntil(SteadyClock::time_point deadline)
 
 // Waits until fd shows one of events or the deadline passes, across signals.
 // Returns poll's result (positive when ready, 0 at the deadline, negative on an
-// error) and the events seen.
+// error) and the events seen. During a start an Exit ends the wait as the
+// deadline does.
 int pollUntil(int fd, short events, SteadyClock::time_point deadline, short *revents)
 {
 	for (;;)
 	{
 		pollfd p{fd, events, 0};
-		int r = poll(&p, 1, msUntil(deadline));
+		int r = poll(&p, 1, std::min(msUntil(deadline), startcancel::pollMs));
 		if (r < 0 && errno == EINTR)
+			continue;
+		if (r == 0 && msUntil(deadline) > 0 && !startcancel::requested())
 			continue;
 		*revents = p.revents;
 		return r;
 	}
 }
 
-void sleepUntil(SteadyClock::time_point deadline)
+// Sleeps until the deadline; false when an Exit during a start cut it short.
+bool sleepUntil(SteadyClock::time_point deadline)
 {
-	std::this_thread::sleep_until(deadline);
+	while (SteadyClock::now() < deadline)
+	{
+		if (startcancel::requested())
+			return false;
+		std::this_thread::sleep_until(std::min(deadline, SteadyClock::now() + std::chrono::milliseconds(startcancel::pollMs)));
+	}
+	return true;
 }
 } // namespace
 
@@ -84,8 +95,8 @@ int tcpOpen_stream(eString address, int port, int seconds)
 	if (fd < 0)
 		return -1;
 
-	long long attempts = static_cast<long long>(seconds) * 100;
-	for (long long i = 0; i < attempts; ++i)
+	long long attempts = startcancel::stopping() ? startcancel::stopAttempts : static_cast<long long>(seconds) * 100;
+	for (long long i = 0; i < attempts && !startcancel::requested(); ++i)
 	{
 		auto next = SteadyClock::now() + std::chrono::milliseconds(attemptMs);
 		// On a non-blocking socket the first call starts the connection and a
@@ -103,7 +114,8 @@ int tcpOpen_stream(eString address, int port, int seconds)
 				!(revents & (POLLERR | POLLHUP)))
 				continue;
 		}
-		sleepUntil(next);
+		if (!sleepUntil(next))
+			break;
 	}
 	close(fd);
 	return -1;
@@ -118,7 +130,9 @@ int eQUELTEngine::tcpRequest_stream(int socket, char *buffer, int size)
 		buffer[0] = '\0';
 		return -1;
 	}
-	auto deadline = SteadyClock::now() + std::chrono::milliseconds(engineTimings().answerTimeoutMs);
+	auto deadline = SteadyClock::now() + std::chrono::milliseconds(startcancel::stopping()
+				? startcancel::stopAnswerMs
+				: engineTimings().answerTimeoutMs);
 
 	size_t length = strlen(buffer);
 	size_t sent = 0;

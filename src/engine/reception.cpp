@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "engine/enginetimings.h"
+#include "engine/startcancel.h"
 #include "host/log.h"
 
 namespace
@@ -147,17 +149,27 @@ int bufferVLC(int socket, int target)
 	int held = 0;
 	long emptyReceives = 0;
 	int ready = 1;
+	auto idleSince = std::chrono::steady_clock::now();
 	while (ready > 0 && held < target)
 	{
+		// The idle rule in slices, so that an Exit during the start is seen.
+		int idleMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+			std::chrono::steady_clock::now() - idleSince).count());
+		if (idleMs >= waitMs || startcancel::requested())
+			break;
 		pollfd p{socket, POLLIN, 0};
-		ready = poll(&p, 1, waitMs);
+		ready = poll(&p, 1, std::min(waitMs - idleMs, startcancel::pollMs));
 		if (ready < 0 && errno == EINTR)
 		{
 			ready = 1;
 			continue;
 		}
 		if (ready == 0)
-			break;
+		{
+			ready = 1;
+			continue;
+		}
+		idleSince = std::chrono::steady_clock::now();
 		ssize_t n = recv(socket, data.data(), static_cast<size_t>(block), 0);
 		if (n <= 0)
 		{

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 
+#include "engine/startcancel.h"
+
 #include "host/log.h"
 #include "vlc/vlcdialect.h"
 
@@ -95,8 +97,26 @@ eString eQUELTEngine::sout_stream(eString mrl)
 	return path;
 }
 
+void eQUELTEngine::cancelStart()
+{
+	startcancel::Stopping stopping;
+	eDebug("[quelt]: start cancelled");
+	retryC = 0;
+	stopNow();
+	cancelledStart = true;
+}
+
 void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 {
+	// Every wait below gives way to an Exit; the stop then runs as from the list.
+	startcancel::Scope cancellable;
+	auto cancelled = [this] {
+		if (!startcancel::requested())
+			return false;
+		cancelStart();
+		return true;
+	};
+
 	// Worker threads of an earlier play-back are collected before anything else:
 	// normally they have ended already, but a feeder still running would reset
 	// the status and remove the display of this start in its clean-up.
@@ -111,16 +131,22 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 
 	if (sendRequest2VLC_stream(pathStop) < 0)
 		setErrorStatus();
+	if (cancelled())
+		return;
 	updateBufferingInfos(2);
 	waitMs(20);
 
 	if (sendRequest2VLC_stream(pathEmpty) < 0)
 		setErrorStatus();
+	if (cancelled())
+		return;
 	updateBufferingInfos(4);
 	waitMs(20);
 
 	if (sendRequest2VLC_stream(sout_stream(mrl)) < 0)
 		setErrorStatus();
+	if (cancelled())
+		return;
 
 	if (withSeek)
 	{
@@ -131,9 +157,14 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 	}
 	else
 		waitMs(20);
+	if (cancelled())
+		return;
 	updateBufferingInfos(6);
 
-	if (playStream(mrl) < 0)
+	int played = playStream(mrl);
+	if (cancelled())
+		return;
+	if (played < 0)
 	{
 		if (retryC >= maxRetries)
 		{

@@ -39,6 +39,12 @@ std::function<void(RcKey)> &volumeHandler()
 	return handler;
 }
 
+std::function<bool()> &exitPoll()
+{
+	static std::function<bool()> poll;
+	return poll;
+}
+
 bool isVolumeKey(RcKey key)
 {
 	return key == RcKey::volumeUp || key == RcKey::volumeDown || key == RcKey::mute;
@@ -154,6 +160,16 @@ listActions::listActions() : map("list", "list keys"), pageup(map, "pageup", "pa
 void KeyRouter::setVolumeHandler(std::function<void(RcKey)> handler)
 {
 	volumeHandler() = std::move(handler);
+}
+
+bool KeyRouter::exitPending()
+{
+	return exitPoll() && exitPoll()();
+}
+
+void KeyRouter::setExitPoll(std::function<bool()> poll)
+{
+	exitPoll() = std::move(poll);
 }
 
 int KeyRouter::dispatch(eWidget *widget, RcKey key)

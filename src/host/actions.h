@@ -130,6 +130,15 @@ public:
 	// The box connects its volume switch here; unset, volume keys are dropped.
 	static void setVolumeHandler(std::function<void(RcKey)> handler);
 
+	// Whether the viewer pressed Exit while the GUI thread was busy with a long
+	// operation, which asks this now and then, as a receiver's GUI polls its
+	// remote control; an Exit found is taken, so it is not delivered again.
+	// False on a host that cannot tell (no poll set). GUI thread only.
+	static bool exitPending();
+	// The host's answer to exitPending: the box looks at its window's events and
+	// at its key script.
+	static void setExitPoll(std::function<bool()> poll);
+
 private:
 	static int dispatch(eWidget *widget, RcKey key);
 };

@@ -269,13 +269,16 @@ void eQUELT::init()
 	CONNECTION = server.missingSet == 0;
 
 	loadList(mode, lastDir);
+
 }
 
 eQUELT::~eQUELT()
 {
 	if (CONNECTION)
 	{
-		eConfig::getInstance()->setKey(configkey::lastPath, l_path);
+		// Without a listing in this run the folder remembered before stays.
+		if (!l_path.empty())
+			eConfig::getInstance()->setKey(configkey::lastPath, l_path);
 		eQUELTEngine::getInstance()->control("stop", "nofile", 1);
 		playList.clear();
 		volumeGraphic.hide();
@@ -344,7 +347,9 @@ void eQUELT::setStatus(int index)
 	case ENTRY_NO_SERVER:
 		fileList->setHelpText(eString::format("NO SERVER CONNECTION, please check your Settings and ensure that VLC is "
 											  "startet on the PC\nCheck also your startpath settings! %s",
-			startdir.c_str()));
+								  startdir.c_str()) +
+			// The commonest set-up mistake with VLC 3: say it plainly.
+			(lastListingStatus == 401 ? "\nVLC refused the password: check user and pass of the server set." : ""));
 		break;
 	default:
 		break;
@@ -366,10 +371,12 @@ void eQUELT::closeApp()
 	};
 
 	hideVolume();
+	// The television gets its own volume back, and the plug-in's is kept for
+	// next time, whether the viewer was browsing or watching.
+	eConfig::getInstance()->setKey(configkey::volume, quelt_volume);
+	eAVSwitch::getInstance()->changeVolume(eAVSwitch::modeAbsolute, tv_volume);
 	if (menuVisible)
 	{
-		eConfig::getInstance()->setKey(configkey::volume, quelt_volume);
-		eAVSwitch::getInstance()->changeVolume(eAVSwitch::modeAbsolute, tv_volume);
 		infoTimer->stop();
 		if (i_isVisible)
 			closeInfo();

@@ -58,9 +58,15 @@ public:
 	// GET of path on VLC's web interface; the body lands in answer (empty when VLC
 	// did not answer). Returns the transfer's result code.
 	int sendGetRequest(const eString &path, eString &answer);
+	// The HTTP status of the last listing request's answer; 0 when none came.
+	// A 401 means VLC refused the password, which the no-server list says.
+	long lastListingStatus = 0;
 
 	// -- Playback.
 	void playerStart(int index);
+	// After the stream stopped on Exit (during play-back or during its start):
+	// the list comes back, a new start waits a little for VLC.
+	void returnToList();
 	void doPause();
 	void releasePause();
 	// Seconds left of the file that plays, as VLC reports them; 0 without an answer.

@@ -193,6 +193,20 @@ void changeStartOffset(eQUELT &window, int digit)
 }
 } // namespace
 
+void eQUELT::returnToList()
+{
+	// No pause outlives its stream.
+	paused = false;
+	pauseBox->hide();
+	playTimer->stop();
+	infoTimer->stop();
+	waitStart = true;
+	waitTimer->start(restartDelayMs, true);
+	showMenu();
+	backgroundpicture::show();
+	eZapLCD::getInstance()->lcdMain->setServiceName(loadFile);
+}
+
 int eQUELT::eventHandler(const eWidgetEvent &event)
 {
 	if (event.type != eWidgetEvent::evtAction)
@@ -212,13 +226,7 @@ int eQUELT::eventHandler(const eWidgetEvent &event)
 			// next five seconds starts only when waitTimer has run out.
 			engine->status = STATUS_CLOSING;
 			engine->control("stop", "nofile", 1);
-			playTimer->stop();
-			infoTimer->stop();
-			waitStart = true;
-			waitTimer->start(restartDelayMs, true);
-			showMenu();
-			backgroundpicture::show();
-			eZapLCD::getInstance()->lcdMain->setServiceName(loadFile);
+			returnToList();
 		}
 		else if (volumeIsVisible)
 		{

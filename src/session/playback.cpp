@@ -58,6 +58,14 @@ void eQUELT::playerStart(int index)
 	else
 		engine->control("start3", quote(entry.path), entry.startOffset);
 
+	// Exit during the start: the engine has stopped everything, and the viewer
+	// gets the list, as after an Exit during play-back; no error box.
+	if (engine->takeCancelledStart())
+	{
+		returnToList();
+		return;
+	}
+
 	playTimer->start(firstTickMs, true);
 	struct tm now = receiverLocalTime();
 	startHour = now.tm_hour;
@@ -75,6 +83,12 @@ void eQUELT::timerHandler()
 
 	// A disc chapter that has ended is not followed by the next one: the
 	// supervision ticks on with the engine idle until the viewer returns.
+	// A pause that the end of the stream undid leaves nothing to release.
+	if (status == STATUS_IDLE && paused)
+		paused = false;
+	if (status == STATUS_IDLE)
+		pauseBox->hide();
+
 	if (status == STATUS_IDLE && !isDiscListing(listMode))
 	{
 		++currentIndex;
@@ -128,6 +142,9 @@ void eQUELT::timerHandler()
 		box.show();
 		box.exec();
 		box.hide();
+		// A failed resume ends the pause with the stream.
+		paused = false;
+		pauseBox->hide();
 		currentIndex = 0;
 		if (i_isVisible)
 			closeInfo();

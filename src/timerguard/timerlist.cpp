@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/log.h"
+#include "host/regularfile.h"
 
 namespace
 {
@@ -122,7 +123,7 @@ void scanTimerListLine(const eString &line, TimerList &list)
 
 bool readTimerList(const eString &hostFile, TimerList &list)
 {
-	FILE *file = fopen(hostFile.c_str(), "r");
+	FILE *file = openRegularFile(hostFile.c_str());
 	if (!file)
 		return false;
 	eString line;

@@ -5,10 +5,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "vlc/unquote.h"
 #include "vlc/vlcdialect.h"
 
 namespace
 {
+// Every backslash written twice, in one pass: an answer may be megabytes long.
+eString doubleBackslashes(const eString &text)
+{
+	eString out;
+	out.reserve(text.size());
+	for (char c : text)
+	{
+		out += c;
+		if (c == '\\')
+			out += c;
+	}
+	return out;
+}
+
 class ClassicDialect : public VlcDialect
 {
 public:
@@ -26,6 +41,10 @@ public:
 		return answer.find("<title>Error 404</title>") == eString::npos &&
 			answer.find("<element type=") != eString::npos;
 	}
+
+	// The whole answer is unquoted, then its backslashes doubled; the names and
+	// paths keep them doubled, and VLC takes them back so.
+	eString listingText(const eString &answer) const override { return doubleBackslashes(unquoteUrl(answer)); }
 
 	EntryKind entryKind(const char *type) const override
 	{

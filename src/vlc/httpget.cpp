@@ -13,9 +13,11 @@ size_t CurlDummyWrite(void *data, size_t size, size_t count, void *answer)
 }
 
 int httpGet(const eString &url, const eString &credentials, eString &answer, HttpErrorStatus errors,
-	long timeoutSeconds)
+	long timeoutSeconds, long *httpStatus)
 {
 	answer.clear();
+	if (httpStatus)
+		*httpStatus = 0;
 	CURL *curl = curl_easy_init();
 	if (!curl)
 		return CURLE_FAILED_INIT;
@@ -27,21 +29,24 @@ int httpGet(const eString &url, const eString &credentials, eString &answer, Htt
 	curl_easy_setopt(curl, CURLOPT_FAILONERROR, errors == HttpErrorStatus::failTransfer ? 1L : 0L);
 	curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
 	CURLcode result = curl_easy_perform(curl);
+	if (httpStatus)
+		curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, httpStatus);
 	curl_easy_cleanup(curl);
 	return result;
 }
 
-int vlcGetRequest(const eString &path, eString &answer, HttpErrorStatus errors, long timeoutSeconds)
+int vlcGetRequest(const eString &path, eString &answer, HttpErrorStatus errors, long timeoutSeconds,
+	long *httpStatus)
 {
 	// The path is taken as it stands: the caller has quoted what needs quoting,
 	// and it begins with the slash that separates it from the port.
 	return httpGet("http://" + send_parms[0] + ":" + send_parms[1] + path, send_parms[3], answer, errors,
-		timeoutSeconds);
+		timeoutSeconds, httpStatus);
 }
 
 // Directory listings: a refused listing must look like no answer at all, and a
 // slow PC may take a few seconds to read a large directory.
 int eQUELT::sendGetRequest(const eString &path, eString &answer)
 {
-	return vlcGetRequest(path, answer, HttpErrorStatus::failTransfer, 5);
+	return vlcGetRequest(path, answer, HttpErrorStatus::failTransfer, 5, &lastListingStatus);
 }

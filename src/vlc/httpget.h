@@ -18,14 +18,16 @@ enum class HttpErrorStatus
 };
 
 // One blocking GET of url with credentials "user:pass" (none when empty); the
-// body lands in answer. Returns the libcurl result code (0 = success).
+// body lands in answer. Returns the libcurl result code (0 = success); the
+// answer's HTTP status goes to httpStatus when given (0 without an answer).
 int httpGet(const eString &url, const eString &credentials, eString &answer, HttpErrorStatus errors,
-	long timeoutSeconds);
+	long timeoutSeconds, long *httpStatus = nullptr);
 
 // One blocking GET of path on VLC's web interface, with the host, the port and the
 // credentials of the request parameters; the body lands in answer. Returns the
 // libcurl result code (0 = success). The GUI thread is blocked for at most
 // timeoutSeconds.
-int vlcGetRequest(const eString &path, eString &answer, HttpErrorStatus errors, long timeoutSeconds);
+int vlcGetRequest(const eString &path, eString &answer, HttpErrorStatus errors, long timeoutSeconds,
+	long *httpStatus = nullptr);
 
 #endif

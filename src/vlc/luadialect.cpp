@@ -55,6 +55,10 @@ public:
 		return answer.find("<title>Error loading") == eString::npos && answer.find("<element ") != eString::npos;
 	}
 
+	// Names and paths come XML-escaped only: "a+b", "100%" and "C:\\films"
+	// stand as they are, and go back to VLC as the same bytes.
+	eString listingText(const eString &answer) const override { return answer; }
+
 	EntryKind entryKind(const char *type) const override
 	{
 		if (std::strcmp(type, "dir") == 0)

@@ -1,7 +1,8 @@
-#include "engine/engine.h"
+#include "vlc/unquote.h"
+
 #include "host/platform.h"
 
-eString eQUELTEngine::unquote(const eString &text)
+eString unquoteUrl(const eString &text)
 {
 	eString result;
 	result.reserve(text.size());

@@ -64,11 +64,11 @@ void eQUELTHelper::init()
 	helpPicture.reset(loadPNG(eString::format("%shelp.png", pictureDirectory).c_str()));
 
 	// The lines add themselves to the list as they are made.
-	new eListBoxEntryQUELT(helpList, version, helpPicture.get(), 0);
+	new eListBoxEntryQUELT(helpList, version, helpPicture.get(), 0, eListBoxEntryQUELT::WithoutPicture::drawText);
 	for (const char *text : helpTexts)
 	{
 		if (eString(text) == " ")
 			break;
-		new eListBoxEntryQUELT(helpList, text, helpPicture.get(), 0);
+		new eListBoxEntryQUELT(helpList, text, helpPicture.get(), 0, eListBoxEntryQUELT::WithoutPicture::drawText);
 	}
 }

@@ -88,6 +88,10 @@ void eQUELTSettings::init()
 	l_servset->resize(eSize(300, 35));
 	int set = configdefault::checkset;
 	config->getKey(configkey::checkset, set);
+	// A stored number that names no set shows as the set that closing stores
+	// for it, rather than as the field's limit.
+	if (set < 1 || set > lastServerSet)
+		set = configdefault::checkset;
 	c_servset = new eNumber(this, 1, 0, lastServerSet, 2, nullptr, 0, l_servset, 1, "eNumber");
 	c_servset->move(ePoint(460, 150));
 	c_servset->resize(eSize(65, 35));

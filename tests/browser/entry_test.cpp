@@ -91,6 +91,14 @@ TEST(EntryDrawing, WithoutAPictureNothingIsDrawn)
 	EXPECT_EQ(3, entry.getIndex());
 }
 
+// The help window's rows draw their text where the picture is missing.
+TEST(EntryDrawing, AHelpRowWithoutItsPictureDrawsItsText)
+{
+	eListBoxEntryQUELT entry(nullptr, "OK: Show/hide Infobar", nullptr, 0, eListBoxEntryQUELT::WithoutPicture::drawText);
+	EXPECT_EQ((std::vector<eString>{"fill 0,30 580x30 #182038", "text \"OK: Show/hide Infobar\" at 20,35 size 20 #e0e0e0"}),
+		draw(entry, {0, 30, 580, 30}));
+}
+
 TEST(EntryDrawing, TheTextIsLaidOutOnceAndKeepsItsHeight)
 {
 	gPixmap picture(eSize(16, 16));

@@ -82,8 +82,8 @@ TEST_F(ListingTest, ADirectoryIsAskedOfVlcAndListedInOrder)
 
 	EXPECT_TRUE(CONNECTION);
 	EXPECT_EQ("/media/films/new", startdir);
-	// The last directory element of the answer decides.
-	EXPECT_EQ("/media/films/new/a:", l_path);
+	// The folder to open at the next start is the listed one, not its last subfolder.
+	EXPECT_EQ("/media/films/new", l_path);
 	EXPECT_EQ(LIST_FILE, window->listMode);
 	EXPECT_EQ(LIST_FILE, intKey(configkey::lastmode, -1));
 	EXPECT_EQ(0, window->fileList->getCurrentIndex());
@@ -109,7 +109,7 @@ TEST_F(ListingTest, BackslashesAreDoubledAndSentBackSo)
 	EXPECT_EQ((std::vector<eString>{"", "Kids", "A b.avi"}), rows(*window));
 	EXPECT_EQ((std::vector<eString>{"C:\\\\Movies\\\\..", "C:\\\\Movies\\\\Kids", "C:\\\\Movies\\\\A b.avi"}),
 		paths(*window));
-	EXPECT_EQ("C:\\\\Movies\\\\Kids", l_path);
+	EXPECT_EQ("C:\\\\Movies\\", l_path);
 
 	window->fileList->setCurrent(1);
 	window->listSelected(window->fileList->getCurrent());
@@ -133,7 +133,7 @@ class LastPathTest : public BrowserTest, public ::testing::WithParamInterface<La
 {
 };
 
-TEST_P(LastPathTest, IsSetByTheLastDirectoryElement)
+TEST_P(LastPathTest, IsTheListedFolder)
 {
 	const LastPathCase &c = GetParam();
 	vlc.setBrowse("/home/films", VlcDouble::browseXml(c.entries));
@@ -146,10 +146,11 @@ TEST_P(LastPathTest, IsSetByTheLastDirectoryElement)
 INSTANTIATE_TEST_SUITE_P(Answers, LastPathTest,
 	::testing::Values(LastPathCase{"parentOnly", {{"directory", "..", "/home/films/..", 0}}, "/home/films"},
 		LastPathCase{"parentThenSubdirectory",
-			{{"directory", "..", "/home/films/..", 0}, {"directory", "new", "/home/films/new", 0}}, "/home/films/new"},
+			{{"directory", "..", "/home/films/..", 0}, {"directory", "new", "/home/films/new", 0}}, "/home/films"},
 		LastPathCase{"subdirectoryThenParent",
 			{{"directory", "new", "/home/films/new", 0}, {"directory", "..", "/home/films/..", 0}}, "/home/films"},
-		LastPathCase{"filesOnly", {{"file", "a.avi", "/home/films/a.avi", 0}}, "earlier"},
+		LastPathCase{"filesOnly", {{"file", "a.avi", "/home/films/a.avi", 0}}, "/home/films"},
+		LastPathCase{"subdirectoryOnly", {{"directory", "new", "/home/films/new", 0}}, "/home/films"},
 		LastPathCase{"shortParentPath", {{"directory", "..", "..", 0}}, ".."},
 		LastPathCase{"rootParentPath", {{"directory", "..", "/..", 0}}, ""}),
 	[](const ::testing::TestParamInfo<LastPathCase> &info) { return eString(info.param.name); });
@@ -246,6 +247,22 @@ TEST_F(ListingTest, AnEmptyPathInFileModeShowsThePlaceholdersWithoutAsking)
 	EXPECT_EQ("NO SERVER CONNECTION, please check your Settings and ensure that VLC is startet on the PC\n"
 			  "Check also your startpath settings! /media/films",
 		window->statusBar->getText());
+}
+
+// A refused password is the commonest set-up mistake with VLC 3: the status
+// line says so; other failures keep the general text.
+TEST_F(ListingTest, ARefusedPasswordIsNamedInTheNoServerList)
+{
+	for (int status : {401, 500})
+	{
+		SCOPED_TRACE(status);
+		vlc.setStatusCode(status);
+		auto window = openWindow();
+		EXPECT_FALSE(CONNECTION);
+		EXPECT_EQ(placeholderRows(), rows(*window));
+		bool named = window->statusBar->getText().find("VLC refused the password") != eString::npos;
+		EXPECT_EQ(status == 401, named) << window->statusBar->getText();
+	}
 }
 
 struct DiscCase

@@ -4,6 +4,8 @@
 // list leads to the start directory as the classic 404 page does.
 
 
+#include <algorithm>
+
 #include "browser/browserfixture.h"
 #include "support/testfiles.h"
 #include "vlc/vlcdialect.h"
@@ -71,5 +73,38 @@ TEST_F(LuaBrowseTest, ADirectoryVlc3CannotListFallsBackToTheStartDirectory)
 	EXPECT_FALSE(CONNECTION);
 	EXPECT_EQ(placeholderRows(), rows(*window));
 	EXPECT_EQ(noConnectionTitle(), window->getText());
+}
+// VLC 3 writes names and paths as they are (XML-escaped, UTF-8): a "+", a "%"
+// and an accent stay what they are, and a path goes back to VLC as the same
+// bytes, quoted, for the next listing.
+TEST_F(LuaBrowseTest, OddNamesAreListedAsVlc3WritesThemAndGoBackAsTheSameBytes)
+{
+	vlc.setBrowse("/media/films", vlc3Answer("browse-odd-names.xml"));
+	auto window = openWindow();
+	std::vector<eString> shown = rows(*window), sent = paths(*window);
+	for (const char *name : {"dir +\xc3\xa9", "100%.avi", "a+b.avi", "caf\xc3\xa9.avi", "it's & <x>.avi"})
+		EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), eString(name))) << name;
+	for (const char *path : {"/srv/names/dir +\xc3\xa9", "/srv/names/100%.avi", "/srv/names/a+b.avi"})
+		EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), eString(path))) << path;
+
+	vlc.clearRequests();
+	window->loadList(LIST_FILE, "/srv/names/dir +\xc3\xa9");
+	EXPECT_EQ("/requests/browse.xml?dir=%2fsrv%2fnames%2fdir%20%2b%c3%a9", vlc.targets().at(0));
+}
+
+// VLC 3 on Windows: backslashes are single, and stay so on the way back.
+TEST_F(LuaBrowseTest, WindowsPathsKeepTheirSingleBackslashes)
+{
+	vlc.setBrowse("/media/films", vlc3Answer("browse-windows-paths.xml"));
+	auto window = openWindow();
+	std::vector<eString> sent = paths(*window);
+	for (const char *path : {"C:\\films\\..", "C:\\films\\a+b.avi", "C:\\films\\Serien 100%",
+			 "C:\\films\\\xc3\x9crlaub.mpg"})
+		EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), eString(path))) << path;
+	EXPECT_EQ(2, window->playList[std::find(sent.begin(), sent.end(), eString("C:\\films\\a+b.avi")) - sent.begin()].sizeMB);
+
+	vlc.clearRequests();
+	window->loadList(LIST_FILE, "C:\\films\\Serien 100%");
+	EXPECT_EQ("/requests/browse.xml?dir=C:%5cfilms%5cSerien%20100%25", vlc.targets().at(0));
 }
 } // namespace

@@ -87,7 +87,8 @@ TEST_F(SettingsTest, ServerSetSelection)
 		{"names compare exactly", 1, "<server name=\"Set1\" ip=\"10.0.0.1\"/><server name=\"set1 \" ip=\"10.0.0.2\"/>",
 			false, "", "", "", "", "", "", "", 1},
 		{"an element without a name", 1, "<server ip=\"10.0.0.1\"/>", false, "", "", "", "", "", "", "", 1},
-		{"checkset 0", 0, "<server name=\"set0\" ip=\"10.0.0.1\"/>", false, "", "", "", "", "", "", "", 0},
+		// Set 0 names no set; missing all the same, never "configured".
+		{"checkset 0", 0, "<server name=\"set0\" ip=\"10.0.0.1\"/>", false, "", "", "", "", "", "", "", -1},
 		{"checkset 5", 5, "<server name=\"set5\" ip=\"10.0.0.1\"/>", false, "", "", "", "", "", "", "", 5},
 		{"only direct children of the root count", 1,
 			"<group><server name=\"set1\" ip=\"10.0.0.1\"/></group><other name=\"set1\" ip=\"10.0.0.2\"/>text", false,
@@ -116,7 +117,9 @@ TEST_F(SettingsTest, ServerSetSelection)
 		EXPECT_EQ(s.startdir, c.startdir);
 		EXPECT_EQ(s.cddrive, c.cddrive);
 		EXPECT_EQ(s.missingSet, c.missingSet);
-		EXPECT_EQ(host.logCount(eString::format("[quelt] parse error in settings file. server set number %d", c.missingSet)),
+		// The log names the set that was looked for.
+		EXPECT_EQ(host.logCount(eString::format("[quelt] parse error in settings file. server set number %d",
+					  c.checkset.value_or(1))),
 			c.loaded ? 0u : 1u);
 	}
 }

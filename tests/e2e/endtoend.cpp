@@ -177,6 +177,11 @@ void EndToEnd::TearDownTestSuite()
 {
 }
 
+const char *EndToEnd::password()
+{
+	return vlcPassword;
+}
+
 fs::path EndToEnd::media()
 {
 	return s_media;

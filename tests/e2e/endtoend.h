@@ -80,6 +80,8 @@ protected:
 	bool realVlc() const { return GetParam() == Backend::vlc3; }
 	// The media folder, and its subfolder with the files that make trouble.
 	static std::filesystem::path media();
+	// The password the VLC of the tests wants.
+	static const char *password();
 	// The settings file for the running VLC, with this start folder and the
 	// password the plug-in is to send.
 	void writeSettings(const std::filesystem::path &startdir, const std::string &password);

@@ -162,6 +162,36 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 	EXPECT_GT(decodedVideoFrames(r.output), 100u) << r.output;
 }
 
+// Names with "+", "%" and accents: listed as VLC names them, entered, and
+// played, each asked for by the bytes VLC gave.
+TEST_P(EndToEnd, OddNamesAreListedEnteredAndPlayed)
+{
+	writeSettings(media() / "Series/Odd", password());
+	watchVlc();
+	ProcessResult r = runBox("wait 1500\n"
+							 "snapshot odd\n"
+							 "down\n"
+							 "ok            # into \"dir +\xc3\xa9\"\n"
+							 "snapshot inside\n"
+							 "ok            # .. back up\n"
+							 "down\n"
+							 "down          # 100%.avi\n"
+							 "ok            # plays, then a+b.avi and caf\xc3\xa9.avi\n"
+							 "await 150000 [quelt]: leaving vdc   # the list is back after the last\n"
+							 "quit\n");
+	ASSERT_FALSE(r.timedOut) << r.output;
+	EXPECT_EQ(0, r.exitStatus) << r.output;
+	EXPECT_EQ(std::string::npos, r.output.find("no log line with")) << r.output;
+
+	std::string odd = snapshot("odd");
+	for (const char *name : {"dir +\xc3\xa9", "100%.avi", "a+b.avi", "caf\xc3\xa9.avi"})
+		EXPECT_NE(odd.find(std::string("\"") + name + "\""), std::string::npos) << name << " in\n" << odd;
+	std::string inside = snapshot("inside");
+	EXPECT_NE(inside.find("\"x.avi\""), std::string::npos) << inside;
+	EXPECT_EQ((std::vector<std::string>{"100%.avi", "a+b.avi", "caf\xc3\xa9.avi"}), playedFiles()) << r.output;
+	EXPECT_GT(decodedVideoFrames(r.output), 100u) << r.output;
+}
+
 TEST_P(EndToEnd, AWrongPasswordShowsTheNoConnectionList)
 {
 	if (realVlc())
@@ -181,6 +211,7 @@ TEST_P(EndToEnd, AWrongPasswordShowsTheNoConnectionList)
 	std::string refused = snapshot("refused");
 	EXPECT_NE(refused.find("text=\"QUELT: NO CONNECTION TO VLC - PLEASE CHECK\""), std::string::npos) << refused;
 	EXPECT_EQ(21u, occurrences(refused, "\"NO CONNECTION TO VLC SERVER AVAILABLE\"")) << refused;
+	EXPECT_NE(refused.find("VLC refused the password"), std::string::npos) << refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EndToEnd, ::testing::Values(Backend::vlc3, Backend::classicDouble), backendName);

@@ -67,7 +67,7 @@ TEST_P(RealVlcTrouble, VlcGoesAwayInTheMiddleOfAStreamAndComesBack)
 
 TEST_P(RealVlcTrouble, AFolderVlcCannotReadAndAFileItCannotPlay)
 {
-	writeSettings(media() / "Trouble", "quelt-e2e");
+	writeSettings(media() / "Trouble", password());
 	ProcessResult r = runBox("wait 2500\n"
 							 "down\n"
 							 "ok            # Locked\n"

@@ -159,15 +159,38 @@ TEST_F(PlaybackTest, PauseHoldsBothThreadsAndStopStillWorks)
 	EXPECT_EQ(decoderCalls("Pause"), 1u);
 	EXPECT_EQ(decoderCalls("Resume"), 1u);
 
-	// A stop from a pause ends the threads without the feeder's reset.
+	// A stop from a pause ends the threads without the feeder's reset, and
+	// the decoder plays again: no frozen picture, whoever woke first.
 	engine->status = STATUS_PAUSED;
 	ASSERT_TRUE(waitUntil([] { return Decoder::isPaused(); }));
 	vlc.clearRequests();
 	engine->control("stop", "nofile", 1);
 	EXPECT_EQ(engine->status.load(), STATUS_IDLE);
+	EXPECT_FALSE(Decoder::isPaused());
+	EXPECT_EQ(decoderCalls("Resume"), 2u);
 	EXPECT_EQ(vlc.targets(VlcDouble::Port::web), (std::vector<eString>{stopPath, emptyPath, emptyPath}));
 	expectCollected();
 	EXPECT_EQ(epT, nullptr);
+}
+
+// A pause pressed while the end of a file plays out has nothing to hold: the
+// end undoes it, and the play-back ends in STATUS_IDLE as it does without.
+TEST_F(PlaybackTest, APauseDuringThePlayOutIsUndoneByTheEnd)
+{
+	EngineTimings timings = testTimings();
+	timings.playOutMs = 600;
+	setEngineTimings(timings);
+	host.writeFile("/dev/pvr", "");
+	vlc.setStreamData(served(tsStream(9000)));
+	host.clearLog();
+	engine->control("start2", "Movie%2eavi", 0);
+	ASSERT_TRUE(waitUntil([this] { return host.logContains("[quelt]: end of stream"); }));
+	engine->status = STATUS_PAUSED;
+	ASSERT_TRUE(waitForStatus(STATUS_IDLE)) << engine->status.load();
+	EXPECT_FALSE(Decoder::isPaused());
+	EXPECT_TRUE(host.logContains("[quelt]: the pause ended with the stream"));
+	killThreads_stream();
+	expectCollected();
 }
 
 TEST_F(PlaybackTest, AResumeFollowsTheNewConnection)

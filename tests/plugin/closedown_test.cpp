@@ -178,4 +178,24 @@ TEST_F(MainWindowTest, CloseAppWhileAStreamPlaysStopsItFirst)
 	EXPECT_EQ(ePoint(75, 75), window->getAbsoluteClientRect().topLeft());
 	EXPECT_EQ("movie.avi", eZapLCD::getInstance()->lcdMain->serviceName());
 }
+// The guard closes the plug-in while the viewer watches: the television still
+// gets its volume back, and the plug-in's is kept.
+TEST_F(MainWindowTest, CloseAppWhileWatchingHandsTheVolumeBackToo)
+{
+	auto window = openWindow();
+	runUntil(1000);
+	TIMEREVENT = 3;
+	quelt_volume = 18;
+	tv_volume = 27;
+	eQUELTEngine::getInstance()->status = STATUS_PLAYING;
+	window->park();
+	ASSERT_FALSE(window->menuVisible);
+	window->shutdownTimer->start(1000, true);
+
+	EXPECT_EQ(0, window->exec());
+
+	EXPECT_EQ(18, intKey(configkey::volume, -1));
+	EXPECT_EQ(27, eAVSwitch::getInstance()->volume);
+	EXPECT_EQ(stopCommands(), commands());
+}
 } // namespace

@@ -280,6 +280,21 @@ TEST_F(MainWindowTest, FirstDirectoryIsTheLastPathOrElseTheStartDirectory)
 	EXPECT_TRUE(host.logContains("[quelt]: xml startdir: /media/films  <<>> config startdir: /media/films/series"));
 }
 
+// A remembered folder VLC cannot list (here one of 5000 bytes): the start
+// folder is listed instead, and it is what is remembered, never an empty path.
+TEST_F(MainWindowTest, ARememberedFolderVlcCannotListGivesTheStartFolder)
+{
+	eConfig::getInstance()->setKey(configkey::lastPath, "/media/" + eString(5000, 'a'));
+	{
+		auto window = openWindow();
+		EXPECT_TRUE(CONNECTION);
+		EXPECT_TRUE(window->getText().right(12) == "/media/films");
+	}
+	eString stored;
+	ASSERT_EQ(0, eConfig::getInstance()->getKey(configkey::lastPath, stored));
+	EXPECT_EQ("/media/films", stored);
+}
+
 struct StatusCase
 {
 	const char *name;

@@ -175,6 +175,35 @@ TEST_F(BoxSession, PlaysPausesSeeksSkipsAndPlaysOnToTheEndOfTheList)
 	EXPECT_GT(decodedVideoFrames(r.output), 150u) << r.output.substr(r.output.find("[box] decoder"), 120);
 }
 
+// A stream that trickles in a byte at a time would hold the pre-buffering, and
+// with it the remote control, without end: Exit ends the start, and the list
+// is back, as after an Exit during play-back.
+TEST_F(BoxSession, ExitDuringAStartThatTricklesBringsTheListBack)
+{
+	m_vlc.setStreamData(clipTimes(2));
+	m_vlc.setFailure(VlcDouble::Failure::slowAnswer, VlcDouble::Port::stream);
+	ProcessResult r = runBox("wait 1500\n"
+							 "down\n"
+							 "ok            # a.mpg: the stream trickles in\n"
+							 "wait 2000\n"
+							 "exit          # taken while the start pre-buffers\n"
+							 "wait 1500\n"
+							 "snapshot after\n"
+							 "quit\n");
+	ASSERT_FALSE(r.timedOut) << r.output;
+	EXPECT_EQ(0, r.exitStatus) << r.output;
+	EXPECT_NE(r.output.find("[box] key exit, taken while the plug-in was busy"), std::string::npos) << r.output;
+	EXPECT_NE(r.output.find("[quelt]: start cancelled"), std::string::npos) << r.output;
+	EXPECT_EQ(r.output.find("stream could not be started"), std::string::npos) << r.output;
+
+	eString after = snapshot("after");
+	EXPECT_EQ(after.find("messagebox"), eString::npos) << after;
+	EXPECT_NE(after.find("\"a.mpg\""), eString::npos) << after;
+	std::vector<eString> steps = webSteps();
+	EXPECT_TRUE(inOrder(steps, {"in_play&input=%2fmedia%2ffilms%2fa%2empg", "pl_stop"})) << ::testing::PrintToString(steps);
+	EXPECT_EQ(1, std::count_if(steps.begin(), steps.end(), [](const eString &s) { return s.left(7) == "in_play"; }));
+}
+
 TEST_F(BoxSession, ARecordingFiveMinutesAheadClosesThePlugin)
 {
 	write("var/tuxbox/config/enigma/timer.epl",

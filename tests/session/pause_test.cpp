@@ -98,5 +98,22 @@ TEST_F(PauseTest, AResumeWhoseStreamIsRefusedEndsInTheErrorBox)
 	EXPECT_EQ(STATUS_IDLE, engine->status.load());
 	EXPECT_FALSE(pvr.joinable());
 	EXPECT_FALSE(window->pauseBox->isVisible());
+	// The pause ended with the stream: the next one is not released by a tick.
+	EXPECT_FALSE(paused);
+}
+
+TEST_F(PauseTest, ExitFromAPauseEndsIt)
+{
+	auto window = openBrowser();
+	runInside(*window, [&] {
+		startPlaying();
+		press({RcKey::yellow});
+		press({RcKey::green});
+		ASSERT_TRUE(paused);
+		press({RcKey::exit});
+	});
+	EXPECT_FALSE(paused);
+	EXPECT_FALSE(window->pauseBox->isVisible());
+	EXPECT_FALSE(Decoder::isPaused());
 }
 } // namespace

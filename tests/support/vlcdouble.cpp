@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -207,7 +208,20 @@ struct VlcDouble::Connection
 	size_t streamSent = 0;
 	std::chrono::steady_clock::time_point streamStart;
 	std::chrono::steady_clock::time_point due;
+	bool slow = false;  // one byte at a time, slowByteMs apart
+	bool reset = false; // reset instead of holding at the stream's hold limit
 };
+
+namespace
+{
+// Closing with a zero linger time sends a reset instead of the end of the stream.
+void resetConnection(int fd)
+{
+	linger hard{1, 0};
+	setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+	shutdown(fd, SHUT_RD);
+}
+} // namespace
 
 eString VlcRequest::header(const eString &name) const
 {
@@ -469,6 +483,12 @@ size_t VlcDouble::streamAllowance(Connection &c)
 	{
 		if (c.streamSent >= holdAfter)
 		{
+			if (c.reset)
+			{
+				resetConnection(c.fd);
+				c.state = Connection::State::dead;
+				return 0;
+			}
 			c.state = Connection::State::stalled;
 			return 0;
 		}
@@ -594,6 +614,20 @@ void VlcDouble::answer(Connection &c)
 
 	switch (failure)
 	{
+	case Failure::reset:
+		if (c.port == Port::web)
+		{
+			resetConnection(c.fd);
+			c.state = Connection::State::dead;
+			return;
+		}
+		c.reset = true;
+		c.out = full;
+		break;
+	case Failure::slowAnswer:
+		c.slow = true;
+		c.out = full;
+		break;
 	case Failure::stall:
 		c.state = Connection::State::stalled;
 		c.source.reset();
@@ -643,6 +677,8 @@ void VlcDouble::onWritable(Connection &c)
 				size_t allowed = streamAllowance(c);
 				if (allowed == 0)
 					return;
+				if (c.slow)
+					allowed = 1;
 				char piece[streamPiece];
 				size_t n = c.source->read(piece, allowed);
 				c.out.assign(piece, n);
@@ -659,10 +695,18 @@ void VlcDouble::onWritable(Connection &c)
 				return;
 			}
 		}
-		ssize_t n = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+		size_t length = c.slow ? 1 : c.out.size() - c.outPos;
+		ssize_t n = send(c.fd, c.out.data() + c.outPos, length, MSG_NOSIGNAL);
 		if (n > 0)
 		{
 			c.outPos += static_cast<size_t>(n);
+			if (c.slow)
+			{
+				// The next byte when it is due; the poll loop resumes the connection.
+				c.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(slowByteMs);
+				c.state = Connection::State::paced;
+				return;
+			}
 			continue;
 		}
 		if (n < 0 && errno == EINTR)
@@ -722,6 +766,21 @@ bool VlcDouble::browseAnswer(const eString &dir, eString &xml)
 	return listDirectory(dir, xml);
 }
 
+// Every byte but letters, digits and - _ . / : as %XX.
+static eString classicUrlEncoded(const eString &text)
+{
+	eString out;
+	for (char c : text)
+	{
+		unsigned char b = static_cast<unsigned char>(c);
+		if (isalnum(b) || (c != '\0' && strchr("-_./:", c)))
+			out += c;
+		else
+			out += eString::format("%%%02X", b);
+	}
+	return out;
+}
+
 bool VlcDouble::listDirectory(const eString &dir, eString &xml)
 {
 	eString root;
@@ -764,6 +823,12 @@ bool VlcDouble::listDirectory(const eString &dir, eString &xml)
 	closedir(d);
 	std::sort(rest.begin(), rest.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
 	entries.insert(entries.end(), rest.begin(), rest.end());
+	// The classic interface sends names and paths URL-encoded.
+	for (Entry &e : entries)
+	{
+		e.name = classicUrlEncoded(e.name);
+		e.path = classicUrlEncoded(e.path);
+	}
 	xml = browseXml(entries);
 	return true;
 }

@@ -62,7 +62,12 @@ public:
 		stall,      // read the request and never answer
 		closeEarly, // send the first half of the answer, then close
 		garbage,    // answer bytes that are no HTTP at all, then close
+		slowAnswer, // send the answer (and a stream) one byte every slowByteMs
+		reset,      // reset the connection: at once on the web port; on the stream
+		            // port after the head and the bytes up to the hold limit
 	};
+	// The gap between two bytes of a slow answer.
+	static constexpr int slowByteMs = 250;
 
 	// The next bytes of a stream, at most max of them; 0 at the end, after which
 	// the double closes the connection as VLC does at the end of its input.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ctime>
 
 #include "host/paths.h"
@@ -92,6 +94,19 @@ TEST(TimerListScan, TakesTheMarkedLinesInFileOrder)
 		EXPECT_EQ(c.types, list.types);
 		EXPECT_EQ(c.unjudged, list.unjudged);
 	}
+}
+
+// Only a regular file is read: a FIFO in its place would hold the GUI thread
+// until some writer came; a folder has nothing to read.
+TEST(TimerListScan, WhatIsNoRegularFileIsNotRead)
+{
+	HostFixture host;
+	ASSERT_EQ(0, mkfifo(hostPath("/timer.epl").c_str(), 0600));
+	TimerList list;
+	EXPECT_FALSE(readTimerList(hostPath("/timer.epl"), list));
+	ASSERT_EQ(0, mkdir(hostPath("/folder.epl").c_str(), 0700));
+	EXPECT_FALSE(readTimerList(hostPath("/folder.epl"), list));
+	EXPECT_FALSE(readTimerList(hostPath("/missing.epl"), list));
 }
 
 TEST(TimerListScan, LogsEachEntryWithItsIndex)

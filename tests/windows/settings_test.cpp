@@ -204,6 +204,19 @@ TEST_F(SettingsTest, EveryChangeOfTheServerSetAsksForARestart)
 	}
 }
 
+TEST_F(SettingsTest, AStoredSetNumberThatNamesNoSetShowsAndStoresSetOne)
+{
+	for (int stored : {7, 0, -3})
+	{
+		store(configkey::checkset, stored);
+		{
+			auto window = open();
+			EXPECT_EQ(1, c_servset->getNumber()) << stored;
+		}
+		EXPECT_EQ(1, intKey(configkey::checkset, -1)) << stored;
+	}
+}
+
 TEST_F(SettingsTest, ClosingStoresEveryValueAndRemovesTheObsoleteKeys)
 {
 	// A switch without a stored value shows, and so saves, what the plug-in

@@ -1,0 +1,12 @@
+#ifndef HOST_REGULARFILE_H
+#define HOST_REGULARFILE_H
+
+#include <cstdio>
+
+// Opens path for reading when it is a regular file; null otherwise (missing,
+// a folder, a FIFO, a device). The open never blocks: a FIFO in place of a
+// file that other programs write (the timer list, say) would otherwise hold
+// the GUI thread until some writer came.
+FILE *openRegularFile(const char *path);
+
+#endif
