@@ -33,34 +33,27 @@ void ScriptRunner::startWait(long ms)
 
 bool ScriptRunner::takeDueExit()
 {
-	while (!finished() && !m_quit)
-	{
-		if (m_waiting)
-		{
-			if (m_awaiting || m_loop->nowMs() < m_waitDeadline)
-				return false;
-			// Over by the clock; the busy loop could not run its timer.
-			m_waitTimer->stop();
-			m_waiting = false;
-			continue;
-		}
-		const ScriptCommand &cmd = m_script.commands[m_next];
-		if (cmd.kind == ScriptCommand::Wait)
-		{
-			++m_next;
-			startWait(cmd.waitMs);
-			continue;
-		}
-		if (cmd.kind != ScriptCommand::Key || cmd.key != "exit")
-			return false;
-		++m_next;
-		m_log.mark();
-		eDebug("[box] key exit, taken while the plug-in was busy");
-		if (finished() && onFinished)
-			onFinished();
-		return true;
-	}
-	return false;
+	if (m_quit || m_awaiting)
+		return false;
+	// The script as it would have run by now: the waits up to the next key
+	// count from the end of the wait under way, or from the last command. Only
+	// an exit that is due is taken; anything else is left as it stands.
+	int64_t due = m_waiting ? m_waitDeadline : m_lastCommandAt;
+	size_t next = m_next;
+	while (next < m_script.commands.size() && m_script.commands[next].kind == ScriptCommand::Wait)
+		due += m_script.commands[next++].waitMs;
+	if (next >= m_script.commands.size() || m_script.commands[next].kind != ScriptCommand::Key ||
+		m_script.commands[next].key != "exit" || m_loop->nowMs() < due)
+		return false;
+	m_waitTimer->stop();
+	m_waiting = false;
+	m_next = next + 1;
+	m_lastCommandAt = m_loop->nowMs();
+	m_log.mark();
+	eDebug("[box] key exit, taken while the plug-in was busy");
+	if (finished() && onFinished)
+		onFinished();
+	return true;
 }
 
 void ScriptRunner::endWait()
@@ -87,6 +80,7 @@ bool ScriptRunner::runNext()
 	if (m_waiting || finished() || m_quit)
 		return false;
 	const ScriptCommand &cmd = m_script.commands[m_next++];
+	m_lastCommandAt = m_loop->nowMs();
 	switch (cmd.kind)
 	{
 	case ScriptCommand::Key:

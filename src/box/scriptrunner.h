@@ -30,9 +30,11 @@ public:
 	std::function<void()> onFinished;
 
 	// For a plug-in that asks for Exit while its GUI thread is busy (the loop
-	// then runs no timers and no idle hooks): plays the waits that are over by
-	// the clock, and takes the next command when it is the key exit. True then;
-	// the key is not delivered again.
+	// then runs no timers and no idle hooks): when the next key of the script
+	// is exit and the waits before it are over by the clock (counted from the
+	// last command, or from the end of the wait under way), takes them and the
+	// key. True then; the key is not delivered again. Otherwise the script is
+	// left as it stands.
 	bool takeDueExit();
 
 private:
@@ -46,7 +48,8 @@ private:
 	size_t m_next = 0;
 	bool m_quit = false;
 	bool m_waiting = false;
-	int64_t m_waitDeadline = 0; // on the loop's clock, while m_waiting
+	int64_t m_waitDeadline = 0;  // on the loop's clock, while m_waiting
+	int64_t m_lastCommandAt = 0; // when the last command ran, on the loop's clock
 	const ScriptCommand *m_awaiting = nullptr; // the await under way, or null
 	LogWatch m_log;
 	std::unique_ptr<eTimer> m_waitTimer;

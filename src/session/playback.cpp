@@ -109,6 +109,7 @@ void eQUELT::timerHandler()
 			return;
 		}
 
+		eDebug("[quelt]: end of the play list");
 		currentIndex = 0;
 		infoTimer->stop();
 		if (i_isVisible)

@@ -177,7 +177,9 @@ TEST_P(EndToEnd, OddNamesAreListedEnteredAndPlayed)
 							 "down\n"
 							 "down          # 100%.avi\n"
 							 "ok            # plays, then a+b.avi and caf\xc3\xa9.avi\n"
-							 "await 150000 [quelt]: leaving vdc   # the list is back after the last\n"
+							 "await 150000 [quelt]: end of the play list\n"
+							 "wait 1000\n"
+							 "snapshot back\n"
 							 "quit\n");
 	ASSERT_FALSE(r.timedOut) << r.output;
 	EXPECT_EQ(0, r.exitStatus) << r.output;
@@ -186,6 +188,8 @@ TEST_P(EndToEnd, OddNamesAreListedEnteredAndPlayed)
 	std::string odd = snapshot("odd");
 	for (const char *name : {"dir +\xc3\xa9", "100%.avi", "a+b.avi", "caf\xc3\xa9.avi"})
 		EXPECT_NE(odd.find(std::string("\"") + name + "\""), std::string::npos) << name << " in\n" << odd;
+	std::string back = snapshot("back");
+	EXPECT_NE(back.find("\"a+b.avi\""), std::string::npos) << "the list is back after the last file\n" << back;
 	std::string inside = snapshot("inside");
 	EXPECT_NE(inside.find("\"x.avi\""), std::string::npos) << inside;
 	EXPECT_EQ((std::vector<std::string>{"100%.avi", "a+b.avi", "caf\xc3\xa9.avi"}), playedFiles()) << r.output;

@@ -10,6 +10,7 @@
 
 #include "config/configkeys.h"
 #include "engine/engine.h"
+#include "engine/enginefixture.h"
 #include "host/decoder.h"
 #include "host/econfig.h"
 #include "host/elabel.h"
@@ -23,20 +24,6 @@ namespace
 const eString stopPath = "/requests/status.xml?command=pl_stop";
 const eString emptyPath = "/requests/status.xml?command=pl_empty";
 const eString pausePath = "/requests/status.xml?command=pl_pause";
-
-// A port on loopback that nobody listens on.
-int closedPort()
-{
-	int fd = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in addr{};
-	addr.sin_family = AF_INET;
-	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t len = sizeof(addr);
-	bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-	getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-	close(fd);
-	return ntohs(addr.sin_port);
-}
 
 class EngineTest : public ::testing::Test
 {

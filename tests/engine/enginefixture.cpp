@@ -1,6 +1,10 @@
 #include "engine/enginefixture.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -281,4 +285,17 @@ size_t EngineFixture::pvrFileSize() const
 {
 	struct stat st;
 	return stat(hostPath("/dev/pvr").c_str(), &st) == 0 ? size_t(st.st_size) : 0;
+}
+
+int closedPort()
+{
+	int fd = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in addr{};
+	addr.sin_family = AF_INET;
+	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t len = sizeof(addr);
+	bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+	getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+	close(fd);
+	return ntohs(addr.sin_port);
 }

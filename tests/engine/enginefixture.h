@@ -52,6 +52,9 @@ private:
 	size_t m_offset = 0;
 };
 
+// A port on loopback that nobody listens on.
+int closedPort();
+
 // A PNG file of width x height opaque pixels.
 eString pngFile(int width, int height);
 

@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -47,19 +42,6 @@ private:
 	Clock::time_point m_due, m_takenAt;
 	bool m_taken = false;
 };
-
-int closedPort()
-{
-	int fd = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in addr{};
-	addr.sin_family = AF_INET;
-	addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t len = sizeof(addr);
-	bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-	getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-	close(fd);
-	return ntohs(addr.sin_port);
-}
 
 size_t count(const std::vector<eString> &targets, const eString &what)
 {
