@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "host/log.h"
@@ -25,6 +26,51 @@ bool makeFolderOf(const std::string &path)
 		return true;
 	std::string folder = path.substr(0, slash);
 	return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+} // namespace
+
+namespace
+{
+// The FIFO to remove when a signal ends the box. A signal handler may only call
+// what is async-signal-safe: the path is kept in a fixed buffer and removed with
+// unlink; then the handler that was there before (SDL's, in the window, which
+// closes the box in order) runs, or the signal does what it would have done.
+char fifoOnSignal[4096];
+struct sigaction previousInt, previousTerm;
+bool handlersInstalled = false;
+
+void removeFifoAndGoOn(int signal)
+{
+	if (fifoOnSignal[0])
+		::unlink(fifoOnSignal);
+	const struct sigaction &previous = signal == SIGINT ? previousInt : previousTerm;
+	if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && !(previous.sa_flags & SA_SIGINFO))
+	{
+		previous.sa_handler(signal);
+		return;
+	}
+	::signal(signal, previous.sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL);
+	::raise(signal);
+}
+
+void removeOnSignal(const std::string &path)
+{
+	if (path.size() >= sizeof(fifoOnSignal))
+		return;
+	// Cleared first, so that a signal in between finds either nothing or a whole path.
+	fifoOnSignal[0] = '\0';
+	if (path.empty())
+		return;
+	std::memcpy(fifoOnSignal + 1, path.c_str() + 1, path.size());
+	fifoOnSignal[0] = path[0];
+	if (handlersInstalled)
+		return;
+	handlersInstalled = true;
+	struct sigaction action{};
+	action.sa_handler = removeFifoAndGoOn;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGINT, &action, &previousInt);
+	sigaction(SIGTERM, &action, &previousTerm);
 }
 } // namespace
 
@@ -74,6 +120,8 @@ bool PvrFifo::open(const std::string &path)
 		chmod(path.c_str(), 0666);
 	}
 
+	m_path = path;
+	removeOnSignal(path);
 	m_readFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if (m_readFd < 0)
 	{
@@ -97,6 +145,12 @@ void PvrFifo::close()
 	if (m_readFd >= 0)
 		::close(m_readFd);
 	m_writeFd = m_readFd = -1;
+	if (!m_path.empty())
+	{
+		removeOnSignal(std::string());
+		::unlink(m_path.c_str());
+		m_path.clear();
+	}
 }
 
 ssize_t PvrFifo::readSome(uint8_t *buffer, size_t size)

@@ -26,6 +26,8 @@ public:
 	// Makes the FIFO at path (its folder too when missing; a regular file in its
 	// place is replaced) and opens both ends without blocking. False with error().
 	bool open(const std::string &path);
+	// Closes both ends and removes the FIFO again, so that the box leaves its
+	// root as it found it; a SIGINT or SIGTERM removes it as well.
 	void close();
 	bool isOpen() const { return m_readFd >= 0; }
 	int readFd() const { return m_readFd; }
@@ -42,6 +44,7 @@ public:
 
 private:
 	std::string m_error;
+	std::string m_path; // the FIFO while open
 	int m_readFd = -1;
 	int m_writeFd = -1;
 };

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/process.h"
 
+extern char **environ;
 namespace fs = std::filesystem;
 
 namespace
@@ -70,6 +76,34 @@ TEST_F(BoxRun, PlaysAKeyScriptIntoThePluginAndItsModalBox)
 	std::string after = snapshot("after");
 	EXPECT_EQ(after.find("A box that closes itself"), std::string::npos) << after;
 	EXPECT_NE(after.find("The box has closed"), std::string::npos) << after;
+}
+
+// The box leaves its root as it found it: the FIFO behind /dev/pvr goes when
+// the box ends, by itself or on SIGTERM, so that the root can be copied again.
+TEST_F(BoxRun, TheDecodersFifoGoesWhenTheBoxEnds)
+{
+	fs::path fifo = m_dir / "root/dev/pvr";
+	ProcessResult r = runBox("exit\n");
+	ASSERT_EQ(r.exitStatus, 0) << r.output;
+	EXPECT_FALSE(fs::exists(fs::symlink_status(fifo))) << "left behind after a normal end";
+
+	std::ofstream(m_dir / "keys") << "wait 60000\n";
+	std::vector<std::string> argv = {QUELT_BOX_PATH, "--root", (m_dir / "root").string(), "--headless", "--keys",
+		(m_dir / "keys").string(), "--plugin", TEST_PLUGIN_PATH, "--log", (m_dir / "log").string()};
+	std::vector<char *> args;
+	for (std::string &a : argv)
+		args.push_back(a.data());
+	args.push_back(nullptr);
+	pid_t pid = 0;
+	ASSERT_EQ(0, posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ));
+	for (int i = 0; i < 200 && !fs::exists(fs::symlink_status(fifo)); ++i)
+		usleep(50000);
+	ASSERT_TRUE(fs::exists(fs::symlink_status(fifo))) << "the box made no FIFO";
+	kill(pid, SIGTERM);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+	EXPECT_FALSE(fs::exists(fs::symlink_status(fifo))) << "left behind after SIGTERM";
 }
 
 TEST_F(BoxRun, EndsWithAStatusNamingTheHostQuitAction)

@@ -61,6 +61,7 @@ struct EndCase
 	eString payload;
 	bool device; // /dev/pvr can be opened
 	bool senderStalls;
+	bool senderResets = false; // the connection is reset after the payload
 };
 
 TEST_F(PlaybackTest, TheEndOfTheStreamLeadsToIdle)
@@ -70,6 +71,7 @@ TEST_F(PlaybackTest, TheEndOfTheStreamLeadsToIdle)
 		{"pure audio, the sender closes", "Song%2emp3", tsStream(3000, -1, 0xC8), true, false},
 		{"video, the sender stalls", "Movie%2eavi", tsStream(7000), true, true},
 		{"no /dev/pvr", "Movie%2eavi", tsStream(7000), false, false},
+		{"video, the sender resets", "Movie%2eavi", tsStream(7000), true, true, true},
 	};
 	for (const EndCase &c : cases)
 	{
@@ -80,6 +82,10 @@ TEST_F(PlaybackTest, TheEndOfTheStreamLeadsToIdle)
 			host.removeFile("/dev/pvr");
 		vlc.setStreamData(served(c.payload));
 		vlc.setStreamHoldAfter(c.senderStalls ? droppedWithHead() + c.payload.size() : 0);
+		vlc.setFailure(c.senderResets ? VlcDouble::Failure::reset : VlcDouble::Failure::none, VlcDouble::Port::stream);
+		// Paced, so that the engine has read what came before the reset: a reset
+		// drops whatever its socket still held.
+		vlc.setStreamRate(c.senderResets ? 4000000 : 0);
 		vlc.clearRequests();
 		Decoder::clearHistory();
 		host.clearLog();
@@ -101,7 +107,8 @@ TEST_F(PlaybackTest, TheEndOfTheStreamLeadsToIdle)
 		EXPECT_FALSE(audioOnly);
 		EXPECT_EQ(host.logCount("[quelt]: leaving vdc"), eString(c.mrl) == "Song%2emp3" ? 1u : 0u);
 		EXPECT_EQ(tsBuffer_Stream.size(), 0);
-		if (c.device)
+		// A reset may take with it what the socket still held.
+		if (c.device && !c.senderResets)
 		{
 			EXPECT_TRUE(readPvrFile() == c.payload) << readPvrFile().size() << " of " << c.payload.size();
 		}
