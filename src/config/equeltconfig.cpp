@@ -157,3 +157,8 @@ videoTypeParms_stream eQUELTConfig::getVideoParms(eString name, eString ext)
 	}
 	return result;
 }
+
+VlcServer vlcServerOf(const serverConfig_stream &server)
+{
+	return VlcServer{server.ip, server.webifPort, server.user, server.pass, server.api};
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/estring.h"
+#include "vlc/vlcserver.h"
 
 // The active server set: where VLC runs and how it is reached.
 struct serverConfig_stream
@@ -23,6 +24,9 @@ struct serverConfig_stream
 	// -1, which the main window reads, like any nonzero value, as "no server".
 	int missingSet = -1;
 };
+
+// What the VLC client needs of a server set.
+VlcServer vlcServerOf(const serverConfig_stream &server);
 
 // One transcoding setup: how VLC is to transcode an input of one category
 // ("File", "DVD", "VCD") and extension. The initial values are the ones

@@ -37,7 +37,7 @@ void eQUELTEngine::control(eString command, eString file, int number)
 	{
 		config.load();
 		setActiveServer(config.getServerConfig());
-		chooseVlcDialect(config.getServerConfig(), false);
+		chooseVlcDialect(vlcServerOf(config.getServerConfig()), false);
 	}
 
 	if (command == "compdest")

@@ -197,7 +197,7 @@ int eQUELTEngine::sendRequest2VLC_stream(eString path)
 	// The request and the answer share one buffer; a long request (a deep path
 	// in a transcoding request) gets a larger one, the answer still only 511 bytes.
 	const VlcDialect &dialect = activeVlcDialect();
-	eString request = "GET /" + path + " HTTP/1.0\r\n" + dialect.rawRequestHeaders(vlcCredentials(server)) + "\r\n";
+	eString request = "GET /" + path + " HTTP/1.0\r\n" + dialect.rawRequestHeaders(vlcCredentials(vlcServerOf(server))) + "\r\n";
 	std::vector<char> buffer(std::max<size_t>(answerBufferSize, request.size() + 1));
 	memcpy(buffer.data(), request.c_str(), request.size() + 1);
 

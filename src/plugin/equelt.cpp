@@ -225,8 +225,8 @@ void eQUELT::init()
 	eDebug("[quelt]: startdir %s, cddrive %s", startdir.c_str(), cddrive.c_str());
 	// A password is always sent, with the user name even when that is empty (as
 	// VLC 3 wants it): a password that never reaches VLC only locks the viewer out.
-	send_parms[3] = vlcCredentials(server);
-	chooseVlcDialect(server, true);
+	send_parms[3] = vlcCredentials(vlcServerOf(server));
+	chooseVlcDialect(vlcServerOf(server), true);
 
 	eConfig *config = eConfig::getInstance();
 	quelt_volume = 31;

@@ -2,9 +2,6 @@
 
 #include <curl/curl.h>
 
-#include "plugin/equelt.h"
-#include "plugin/globals.h"
-
 size_t CurlDummyWrite(void *data, size_t size, size_t count, void *answer)
 {
 	size_t bytes = size * count;
@@ -35,18 +32,10 @@ int httpGet(const eString &url, const eString &credentials, eString &answer, Htt
 	return result;
 }
 
-int vlcGetRequest(const eString &path, eString &answer, HttpErrorStatus errors, long timeoutSeconds,
-	long *httpStatus)
+int vlcGetRequest(const eString &address, const eString &port, const eString &credentials, const eString &path,
+	eString &answer, HttpErrorStatus errors, long timeoutSeconds, long *httpStatus)
 {
 	// The path is taken as it stands: the caller has quoted what needs quoting,
 	// and it begins with the slash that separates it from the port.
-	return httpGet("http://" + send_parms[0] + ":" + send_parms[1] + path, send_parms[3], answer, errors,
-		timeoutSeconds, httpStatus);
-}
-
-// Directory listings: a refused listing must look like no answer at all, and a
-// slow PC may take a few seconds to read a large directory.
-int eQUELT::sendGetRequest(const eString &path, eString &answer)
-{
-	return vlcGetRequest(path, answer, HttpErrorStatus::failTransfer, 5, &lastListingStatus);
+	return httpGet("http://" + address + ":" + port + path, credentials, answer, errors, timeoutSeconds, httpStatus);
 }

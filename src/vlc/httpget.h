@@ -23,11 +23,11 @@ enum class HttpErrorStatus
 int httpGet(const eString &url, const eString &credentials, eString &answer, HttpErrorStatus errors,
 	long timeoutSeconds, long *httpStatus = nullptr);
 
-// One blocking GET of path on VLC's web interface, with the host, the port and the
-// credentials of the request parameters; the body lands in answer. Returns the
-// libcurl result code (0 = success). The GUI thread is blocked for at most
-// timeoutSeconds.
-int vlcGetRequest(const eString &path, eString &answer, HttpErrorStatus errors, long timeoutSeconds,
-	long *httpStatus = nullptr);
+// One blocking GET of path (quoted, with its leading slash) on VLC's web
+// interface at address:port with credentials "user:pass" (none when empty); the
+// body lands in answer. Returns the libcurl result code (0 = success). The
+// calling thread is blocked for at most timeoutSeconds.
+int vlcGetRequest(const eString &address, const eString &port, const eString &credentials, const eString &path,
+	eString &answer, HttpErrorStatus errors, long timeoutSeconds, long *httpStatus = nullptr);
 
 #endif

@@ -1,6 +1,6 @@
-#include "plugin/equelt.h"
+#include "vlc/quote.h"
 
-eString eQUELT::quote(const eString &text)
+eString quoteUrl(const eString &text)
 {
 	static const char hexDigits[] = "0123456789abcdef";
 	eString result;

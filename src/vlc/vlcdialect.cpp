@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "config/equeltconfig.h"
 #include "host/log.h"
 #include "vlc/httpget.h"
 
@@ -50,26 +49,26 @@ const VlcDialect &vlcDialectOfStatus(const eString &answer)
 	return answer.find("<apiversion>") != eString::npos ? luaDialect() : classicDialect();
 }
 
-eString vlcCredentials(const serverConfig_stream &server)
+eString vlcCredentials(const VlcServer &server)
 {
 	return server.pass.empty() ? eString() : server.user + ":" + server.pass;
 }
 
-void chooseVlcDialect(const serverConfig_stream &server, bool recheck)
+void chooseVlcDialect(const VlcServer &server, bool recheck)
 {
 	if (const VlcDialect *named = vlcDialectNamed(server.api))
 	{
 		setActiveVlcDialect(*named);
-		lastDecision = {true, server.ip, server.webifPort};
+		lastDecision = {true, server.address, server.webPort};
 		return;
 	}
 	if (!server.api.empty())
 		eWarning("[quelt]: unknown api \"%s\" in the settings, asking VLC", server.api.c_str());
-	if (!recheck && lastDecision.decided && lastDecision.ip == server.ip && lastDecision.port == server.webifPort)
+	if (!recheck && lastDecision.decided && lastDecision.ip == server.address && lastDecision.port == server.webPort)
 		return;
 
 	eString answer;
-	eString url = "http://" + server.ip + ":" + server.webifPort + "/requests/status.xml";
+	eString url = "http://" + server.address + ":" + server.webPort + "/requests/status.xml";
 	int result = httpGet(url, vlcCredentials(server), answer, HttpErrorStatus::failTransfer, probeTimeoutSeconds);
 	if (result != 0 || answer.empty())
 	{
@@ -82,6 +81,6 @@ void chooseVlcDialect(const serverConfig_stream &server, bool recheck)
 	}
 	const VlcDialect &dialect = vlcDialectOfStatus(answer);
 	setActiveVlcDialect(dialect);
-	lastDecision = {true, server.ip, server.webifPort};
+	lastDecision = {true, server.address, server.webPort};
 	eDebug("[quelt]: VLC's web interface speaks the %s dialect", dialect.name());
 }

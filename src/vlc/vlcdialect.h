@@ -2,8 +2,7 @@
 #define VLC_VLCDIALECT_H
 
 #include "host/estring.h"
-
-struct serverConfig_stream;
+#include "vlc/vlcserver.h"
 
 // What differs between the generations of VLC's web interface: the classic one
 // of VLC 0.8 and the Lua one of VLC 2 and 3. Everything the plug-in says to VLC
@@ -69,10 +68,10 @@ const VlcDialect &vlcDialectOfStatus(const eString &answer);
 // it is classic for now, and the next call asks again. With recheck false a
 // decision made for the same address and port is kept without asking VLC;
 // GUI thread only.
-void chooseVlcDialect(const serverConfig_stream &server, bool recheck);
+void chooseVlcDialect(const VlcServer &server, bool recheck);
 
 // The credentials a server set sends: "user:pass" whenever it has a password,
 // the user name possibly empty; empty without a password.
-eString vlcCredentials(const serverConfig_stream &server);
+eString vlcCredentials(const VlcServer &server);
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/boxrun.h"
 #include "support/process.h"
 
 extern char **environ;
@@ -104,6 +106,14 @@ TEST_F(BoxRun, TheDecodersFifoGoesWhenTheBoxEnds)
 	waitpid(pid, &status, 0);
 	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 	EXPECT_FALSE(fs::exists(fs::symlink_status(fifo))) << "left behind after SIGTERM";
+
+	// One killed past its clean-up leaves the FIFO; a copy of the root for the
+	// next run skips it.
+	ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
+	std::string error;
+	ASSERT_TRUE(copyBoxRoot(m_dir / "root", m_dir / "copy", error)) << error;
+	EXPECT_TRUE(fs::exists(m_dir / "copy/dev"));
+	EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / "copy/dev/pvr")));
 }
 
 TEST_F(BoxRun, EndsWithAStatusNamingTheHostQuitAction)

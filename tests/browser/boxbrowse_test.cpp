@@ -101,7 +101,8 @@ protected:
 		dir = pattern;
 		root = dir / "root";
 		media = dir / "media";
-		fs::copy(stagedRoot, root, fs::copy_options::recursive);
+		std::string error;
+		ASSERT_TRUE(copyBoxRoot(stagedRoot, root, error)) << error;
 
 		writeText(media / "Films/movie.avi", std::string(3 * 1048576, 'm'));
 		writeText(media / "Films/notes.txt", "not a film\n");

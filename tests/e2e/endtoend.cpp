@@ -216,7 +216,8 @@ void EndToEnd::SetUp()
 
 	m_dir = makeTempDir("quelt-e2e");
 	ASSERT_FALSE(m_dir.empty());
-	fs::copy(build / "box-root", m_dir / "root", fs::copy_options::recursive);
+	std::string error;
+	ASSERT_TRUE(copyBoxRoot(build / "box-root", m_dir / "root", error)) << error;
 	writeSettings(media(), vlcPassword);
 	// The smallest pre-buffer, so that a short file starts soon.
 	write("var/tuxbox/config/enigma/config", "i /enigma/plugins/quelt/buffersize 4\n");

@@ -40,7 +40,8 @@ protected:
 		char tmpl[] = "/tmp/quelt-boxsession-XXXXXX";
 		ASSERT_NE(mkdtemp(tmpl), nullptr);
 		m_dir = tmpl;
-		fs::copy(build / "box-root", m_dir / "root", fs::copy_options::recursive);
+		std::string error;
+		ASSERT_TRUE(copyBoxRoot(build / "box-root", m_dir / "root", error)) << error;
 
 		write("var/tuxbox/config/quelt.xml",
 			eString::format("<vlc>\n"

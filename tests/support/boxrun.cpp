@@ -13,6 +13,34 @@ void writeWholeFile(const fs::path &path, const std::string &text)
 }
 } // namespace
 
+bool copyBoxRoot(const fs::path &from, const fs::path &to, std::string &error)
+{
+	std::error_code ec;
+	fs::create_directories(to, ec);
+	for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+		 it.increment(ec))
+	{
+		fs::path target = to / fs::relative(it->path(), from, ec);
+		fs::file_status status = it->symlink_status(ec);
+		if (ec)
+			break;
+		if (fs::is_symlink(status))
+			fs::copy_symlink(it->path(), target, ec);
+		else if (fs::is_directory(status))
+			fs::create_directories(target, ec);
+		else if (fs::is_regular_file(status))
+			fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+		if (ec)
+		{
+			error = "cannot copy " + it->path().string() + ": " + ec.message();
+			return false;
+		}
+	}
+	if (ec)
+		error = "cannot read " + from.string() + ": " + ec.message();
+	return !ec;
+}
+
 // The stall times stay well above the gaps a real VLC leaves while it seeks or
 // starts its transcoder; the play-out leaves the decoder time for what it holds.
 const char *const shortenedEngineWaits = "playout=1500,videostall=5000,audiostall=5000";

@@ -10,6 +10,12 @@
 #include "support/process.h"
 #include "support/testfiles.h"
 
+// Copies a box root: folders, regular files and links only. A FIFO or socket
+// that a box killed without its clean-up left behind (dev/pvr, dev/video) is
+// skipped, as the next box makes its own. Returns false with the reason in
+// error when something could not be copied.
+bool copyBoxRoot(const std::filesystem::path &from, const std::filesystem::path &to, std::string &error);
+
 // The engine's waits in a box run: the product's own, or shortened so that the
 // end of a file costs a second and a half instead of seven.
 enum class EngineWaits

@@ -158,7 +158,7 @@ TEST(Credentials, APasswordIsAlwaysSentAUserNameAloneNever)
 	} cases[] = {{"alice", "secret", "alice:secret"}, {"", "secret", ":secret"}, {"alice", "", ""}, {"", "", ""}};
 	for (const auto &c : cases)
 	{
-		serverConfig_stream server;
+		VlcServer server;
 		server.user = c.user;
 		server.pass = c.pass;
 		EXPECT_EQ(c.credentials, vlcCredentials(server)) << c.user << ":" << c.pass;
@@ -168,11 +168,11 @@ TEST(Credentials, APasswordIsAlwaysSentAUserNameAloneNever)
 class DialectChoiceTest : public DialectTest
 {
 protected:
-	serverConfig_stream serverOf(const VlcDouble &double_, const char *api = "")
+	VlcServer serverOf(const VlcDouble &double_, const char *api = "")
 	{
-		serverConfig_stream server;
-		server.ip = "127.0.0.1";
-		server.webifPort = eString::format("%d", double_.webPort());
+		VlcServer server;
+		server.address = "127.0.0.1";
+		server.webPort = eString::format("%d", double_.webPort());
 		server.pass = "secret";
 		server.api = api;
 		return server;

@@ -70,7 +70,8 @@ TEST_F(StatusClientTest, CredentialsGoWithEveryRequestWhenSet)
 	send_parms[3] = "alice:secret";
 	eString answer;
 	EXPECT_EQ(0, eTCP::getInstance()->sendGetRequest("/requests/status.xml", answer));
-	EXPECT_EQ(0, vlcGetRequest("/requests/browse.xml?dir=x", answer, HttpErrorStatus::failTransfer, 5));
+	EXPECT_EQ(0, vlcGetRequest(send_parms[0], send_parms[1], send_parms[3], "/requests/browse.xml?dir=x", answer,
+					 HttpErrorStatus::failTransfer, 5));
 	ASSERT_EQ(2u, vlc.requests().size());
 	for (const VlcRequest &request : vlc.requests())
 		EXPECT_EQ("Basic YWxpY2U6c2VjcmV0", request.header("Authorization")) << request.target;
