@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "host/econfig.h"
 #include "host/eservice.h"
@@ -25,17 +24,16 @@ BoxServices::~BoxServices()
 
 int BoxServices::countTimerEntries(const std::string &timerListPath)
 {
-	FILE *file = openRegularFile(timerListPath.c_str());
+	ReadFile file = openRegularFile(timerListPath.c_str());
 	if (!file)
 		return 0;
 	int count = 0;
 	char line[4096];
 	// A line longer than the buffer comes in pieces; a marker cut between two
 	// of them is not counted, as no real timer list has such lines.
-	while (fgets(line, sizeof(line), file))
+	while (fgets(line, sizeof(line), file.get()))
 		if (std::strstr(line, "#TIME_BEGIN"))
 			++count;
-	fclose(file);
 	return count;
 }
 

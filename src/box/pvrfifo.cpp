@@ -27,10 +27,7 @@ bool makeFolderOf(const std::string &path)
 	std::string folder = path.substr(0, slash);
 	return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
-} // namespace
 
-namespace
-{
 // The FIFO to remove when a signal ends the box. A signal handler may only call
 // what is async-signal-safe: the path is kept in a fixed buffer and removed with
 // unlink; then the handler that was there before (SDL's, in the window, which

@@ -1,10 +1,10 @@
 #include "engine/engine.h"
-#include "vlc/unquote.h"
 
 #include <chrono>
 #include <thread>
 
 #include "host/log.h"
+#include "vlc/unquote.h"
 
 eQUELTEngine *eQUELTEngine::getInstance()
 {

@@ -62,7 +62,8 @@ bool sleepUntil(SteadyClock::time_point deadline)
 	{
 		if (startcancel::requested())
 			return false;
-		std::this_thread::sleep_until(std::min(deadline, SteadyClock::now() + std::chrono::milliseconds(startcancel::pollMs)));
+		auto slice = SteadyClock::now() + std::chrono::milliseconds(startcancel::pollMs);
+		std::this_thread::sleep_until(std::min(deadline, slice));
 	}
 	return true;
 }
@@ -197,7 +198,8 @@ int eQUELTEngine::sendRequest2VLC_stream(eString path)
 	// The request and the answer share one buffer; a long request (a deep path
 	// in a transcoding request) gets a larger one, the answer still only 511 bytes.
 	const VlcDialect &dialect = activeVlcDialect();
-	eString request = "GET /" + path + " HTTP/1.0\r\n" + dialect.rawRequestHeaders(vlcCredentials(vlcServerOf(server))) + "\r\n";
+	eString credentials = vlcCredentials(vlcServerOf(server));
+	eString request = "GET /" + path + " HTTP/1.0\r\n" + dialect.rawRequestHeaders(credentials) + "\r\n";
 	std::vector<char> buffer(std::max<size_t>(answerBufferSize, request.size() + 1));
 	memcpy(buffer.data(), request.c_str(), request.size() + 1);
 

@@ -5,7 +5,6 @@
 #include "engine/engine.h"
 
 #include "engine/startcancel.h"
-
 #include "host/log.h"
 #include "vlc/vlcdialect.h"
 

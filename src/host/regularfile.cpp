@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FILE *openRegularFile(const char *path)
+ReadFile openRegularFile(const char *path)
 {
 	int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
@@ -17,7 +17,7 @@ FILE *openRegularFile(const char *path)
 	}
 	// Reads of a regular file never wait; the flag is dropped all the same.
 	fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-	FILE *file = fdopen(fd, "r");
+	ReadFile file(fdopen(fd, "r"));
 	if (!file)
 		close(fd);
 	return file;

@@ -225,8 +225,9 @@ void eQUELT::init()
 	eDebug("[quelt]: startdir %s, cddrive %s", startdir.c_str(), cddrive.c_str());
 	// A password is always sent, with the user name even when that is empty (as
 	// VLC 3 wants it): a password that never reaches VLC only locks the viewer out.
-	send_parms[3] = vlcCredentials(vlcServerOf(server));
-	chooseVlcDialect(vlcServerOf(server), true);
+	const VlcServer vlc = vlcServerOf(server);
+	send_parms[3] = vlcCredentials(vlc);
+	chooseVlcDialect(vlc, true);
 
 	eConfig *config = eConfig::getInstance();
 	quelt_volume = 31;
@@ -269,7 +270,6 @@ void eQUELT::init()
 	CONNECTION = server.missingSet == 0;
 
 	loadList(mode, lastDir);
-
 }
 
 eQUELT::~eQUELT()

@@ -123,12 +123,12 @@ void scanTimerListLine(const eString &line, TimerList &list)
 
 bool readTimerList(const eString &hostFile, TimerList &list)
 {
-	FILE *file = openRegularFile(hostFile.c_str());
+	ReadFile file = openRegularFile(hostFile.c_str());
 	if (!file)
 		return false;
 	eString line;
 	bool tooLong = false, atEnd = false;
-	for (int n = 0; n < TimerList::maxLines && readLine(file, line, tooLong, atEnd); ++n)
+	for (int n = 0; n < TimerList::maxLines && readLine(file.get(), line, tooLong, atEnd); ++n)
 	{
 		scanTimerListLine(line, list);
 		// The rest of an overlong line would pass for a line of its own, with
@@ -136,6 +136,5 @@ bool readTimerList(const eString &hostFile, TimerList &list)
 		if (atEnd || tooLong)
 			break;
 	}
-	fclose(file);
 	return true;
 }
