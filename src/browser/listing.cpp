@@ -10,7 +10,7 @@
 #include "host/platform.h"
 #include "host/xmltree.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
+#include "plugin/mainwindowstate.h"
 #include "vlc/parsexml.h"
 #include "vlc/vlcdialect.h"
 

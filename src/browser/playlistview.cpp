@@ -8,7 +8,9 @@
 #include "host/ezaplcd.h"
 #include "host/gpixmap.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
+#include "plugin/mainwindowstate.h"
+#include "session/sessionstate.h"
+#include "timerguard/guardstate.h"
 
 namespace
 {

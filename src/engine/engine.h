@@ -2,13 +2,11 @@
 #define ENGINE_ENGINE_H
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "config/equeltconfig.h"
 #include "engine/enginestatus.h"
-#include "engine/stoptoken.h"
 #include "host/eiobuffer.h"
 #include "host/estring.h"
 
@@ -63,29 +61,14 @@ extern gPixmap *s_statp;
 extern eLabel *v_progress;
 extern eProgress *s_stat;
 extern eLabel *epT;
-// Counts the progress displays made, so that a removal posted from a worker
-// thread can tell whether the display it meant is still the current one.
-extern std::atomic<unsigned> progressDisplaySerial;
 
 // The block size for video: 1392 transport packets of 188 bytes.
 constexpr int videoBlockSize = 261696;
 
-// -- How the worker threads wait. Both block on bufferChanged (with bufferMutex)
-// while they have nothing to do: the feeder while the buffer is empty or the
-// status is STATUS_PAUSED, the receiver while the buffer is full, paused, or its
-// connection has ended. Every change they wait for is announced on it.
-extern std::condition_variable bufferChanged;
-// The stop requests of the two threads. The receiver's descriptor doubles as its
-// wake-up while it waits in poll on the socket.
-extern StopToken receiverStop;
-extern StopToken pvrStop;
+// -- How the worker threads wait and are stopped: engine/streammachinery.h.
 // Wakes both worker threads wherever they wait, after a change of the status, the
 // buffer sizes, the connection or a stop request. Not with bufferMutex held.
 void wakeStreamThreads();
-// Passes through the worker loops. They stand still while a thread holds, which
-// is how a test sees that no thread spins.
-extern std::atomic<unsigned long> receiverPasses;
-extern std::atomic<unsigned long> feederPasses;
 
 // -- The stream connection.
 // Makes fd the stream connection; a connection it replaces is retired.
@@ -205,11 +188,11 @@ public:
 
 	// Every assignment wakes the worker threads (see EngineStatus).
 	EngineStatus status{STATUS_IDLE, &wakeStreamThreads};
-	// The active server set as of the last command that reloaded the settings.
-	// Written on the GUI thread; the feeder's clean-up reads it too, so both sides
-	// go through serverMutex (see activeServerCopy).
-	serverConfig_stream activeServer;
 	eQUELTConfig config;
+
+	// The active server set as of the last command that reloaded the settings;
+	// any thread.
+	serverConfig_stream activeServerCopy();
 
 private:
 	eQUELTEngine();
@@ -217,7 +200,6 @@ private:
 	eQUELTEngine(const eQUELTEngine &) = delete;
 	eQUELTEngine &operator=(const eQUELTEngine &) = delete;
 
-	serverConfig_stream activeServerCopy();
 	void setActiveServer(const serverConfig_stream &server);
 	// The fixed pauses between requests to VLC.
 	static void waitMs(int ms);
@@ -228,7 +210,10 @@ private:
 	void createProgressDisplay();
 	void hideProgressDisplay();
 	static void deleteProgressDisplay();
+	// Written on the GUI thread (setActiveServer); the feeder's clean-up reads it
+	// too, so both sides go through serverMutex.
 	std::mutex serverMutex;
+	serverConfig_stream activeServer; // -- serverMutex
 };
 
 #endif

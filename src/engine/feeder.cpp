@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/enginetimings.h"
+#include "engine/streammachinery.h"
 #include "host/decoder.h"
 #include "host/log.h"
 #include "host/paths.h"
@@ -30,7 +31,7 @@ constexpr int fallbackPollMs = 100;
 
 int stopPollTimeout(int ms)
 {
-	if (pvrStop.fd() >= 0)
+	if (streamMachinery.pvrStop.fd() >= 0)
 		return ms;
 	return ms < 0 ? fallbackPollMs : std::min(ms, fallbackPollMs);
 }
@@ -41,9 +42,9 @@ bool waitForDevice(int fd)
 {
 	for (;;)
 	{
-		pollfd p[2] = {{fd, POLLOUT, 0}, {pvrStop.fd(), POLLIN, 0}};
+		pollfd p[2] = {{fd, POLLOUT, 0}, {streamMachinery.pvrStop.fd(), POLLIN, 0}};
 		int ready = poll(p, 2, stopPollTimeout(-1));
-		if (pvrStop.requested())
+		if (streamMachinery.pvrStop.requested())
 			return false;
 		if (ready < 0 && errno != EINTR)
 			return false;
@@ -84,12 +85,12 @@ void writeBlock(int fd, const char *data, int size)
 void waitForPlayOut(int ms)
 {
 	auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
-	while (!pvrStop.requested())
+	while (!streamMachinery.pvrStop.requested())
 	{
 		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
 		if (left <= 0)
 			return;
-		pollfd p{pvrStop.fd(), POLLIN, 0};
+		pollfd p{streamMachinery.pvrStop.fd(), POLLIN, 0};
 		poll(&p, 1, stopPollTimeout(static_cast<int>(std::min<long long>(left, 1 << 30))));
 	}
 }
@@ -114,7 +115,7 @@ void createThreads_stream()
 {
 	if (!receiver.joinable())
 	{
-		receiverStop.reset();
+		streamMachinery.receiverStop.reset();
 		beginReceiving_stream();
 		if (!startThread(receiver, receiverThread_stream, &streamFd))
 			receiverThreadCleanup_stream(&streamFd);
@@ -126,7 +127,7 @@ void createThreads_stream()
 		pvrFd = open(hostPath(pvrDevice).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 		if (pvrFd < 0)
 			eDebug("[quelt]: cannot open %s: %s", pvrDevice, strerror(errno));
-		pvrStop.reset();
+		streamMachinery.pvrStop.reset();
 		if (!startThread(pvr, pvrThread_stream, &pvrFd))
 		{
 			int fd = pvrFd.exchange(-1);
@@ -140,7 +141,7 @@ void killPVRThread_stream()
 {
 	if (!pvr.joinable())
 		return;
-	pvrStop.request();
+	streamMachinery.pvrStop.request();
 	wakeStreamThreads();
 	pvr.join();
 }
@@ -149,7 +150,7 @@ void killReceiverThread_stream()
 {
 	if (!receiver.joinable())
 		return;
-	receiverStop.request();
+	streamMachinery.receiverStop.request();
 	wakeStreamThreads();
 	receiver.join();
 }
@@ -173,9 +174,9 @@ void pvrThread_stream(std::atomic<int> *fd)
 
 	auto lastData = SteadyClock::now();
 	bool ended = false;
-	while (!pvrStop.requested())
+	while (!streamMachinery.pvrStop.requested())
 	{
-		++feederPasses;
+		++streamMachinery.feederPasses;
 		if (status == STATUS_PAUSED)
 		{
 			if (!paused1)
@@ -184,7 +185,7 @@ void pvrThread_stream(std::atomic<int> *fd)
 				paused1 = true;
 			}
 			std::unique_lock<std::mutex> lock(bufferMutex);
-			bufferChanged.wait(lock, [&] { return pvrStop.requested() || status != STATUS_PAUSED; });
+			streamMachinery.bufferChanged.wait(lock, [&] { return streamMachinery.pvrStop.requested() || status != STATUS_PAUSED; });
 			continue;
 		}
 		if (paused1)
@@ -207,8 +208,8 @@ void pvrThread_stream(std::atomic<int> *fd)
 				// when nothing has come for the stall time.
 				if (streamSenderClosed())
 					ended = true;
-				else if (!bufferChanged.wait_until(lock, lastData + stallTime, [&] {
-							 return pvrStop.requested() || status == STATUS_PAUSED || !tsBuffer_Stream.empty() ||
+				else if (!streamMachinery.bufferChanged.wait_until(lock, lastData + stallTime, [&] {
+							 return streamMachinery.pvrStop.requested() || status == STATUS_PAUSED || !tsBuffer_Stream.empty() ||
 									streamSenderClosed();
 						 }))
 					ended = true;
@@ -220,7 +221,7 @@ void pvrThread_stream(std::atomic<int> *fd)
 			continue;
 		// There is room in the buffer again for a receiver that holds on a full one.
 		if (wasFull)
-			bufferChanged.notify_all();
+			streamMachinery.bufferChanged.notify_all();
 		lastData = SteadyClock::now();
 		writeBlock(fd->load(), data.data(), n);
 	}
@@ -241,7 +242,7 @@ void pvrThread_stream(std::atomic<int> *fd)
 		// hold: the end of the stream undoes it, and the play-back ends as usual.
 		if (eQUELTEngine::getInstance()->status.change(STATUS_PAUSED, STATUS_PLAYING))
 			eDebug("[quelt]: the pause ended with the stream");
-		if (!pvrStop.requested())
+		if (!streamMachinery.pvrStop.requested())
 		{
 			std::lock_guard<std::mutex> lock(bufferMutex);
 			tsBuffer_Stream.clear();

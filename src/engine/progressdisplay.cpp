@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 
+#include "engine/streammachinery.h"
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/gpainter.h"
@@ -24,7 +25,7 @@ void eQUELTEngine::createProgressDisplay()
 {
 	// A display left over from an earlier attempt is replaced, not leaked.
 	deleteProgressDisplay();
-	++progressDisplaySerial;
+	++streamMachinery.progressDisplaySerial;
 
 	s_statp = loadPNG(barPicture);
 

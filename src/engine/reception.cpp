@@ -16,6 +16,7 @@
 
 #include "engine/enginetimings.h"
 #include "engine/startcancel.h"
+#include "engine/streammachinery.h"
 #include "host/log.h"
 
 namespace
@@ -30,22 +31,12 @@ constexpr long maxEmptyReceives = 1000000;
 // A poller without a stop descriptor looks at its stop request this often.
 constexpr int fallbackPollMs = 100;
 
-// -- The connections the receiver may still be polling.
-std::mutex connectionMutex;
-bool receiverHoldsConnections = false; // -- protected by connectionMutex, as is the list below
-std::vector<int> retiredConnections;
-
-// The generation of the connection in streamFd, counted up with every new one,
-// and the generation whose connection has ended. The feeder compares the two.
-std::atomic<unsigned> streamGeneration{0};
-std::atomic<unsigned> endedGeneration{~0u};
-
 void closeRetiredConnections()
 {
 	std::vector<int> fds;
 	{
-		std::lock_guard<std::mutex> lock(connectionMutex);
-		fds.swap(retiredConnections);
+		std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
+		fds.swap(streamMachinery.retiredConnections);
 	}
 	for (int fd : fds)
 		close(fd);
@@ -53,7 +44,7 @@ void closeRetiredConnections()
 
 void markEnded(unsigned generation)
 {
-	endedGeneration = generation;
+	streamMachinery.endedGeneration = generation;
 	wakeStreamThreads();
 }
 
@@ -61,7 +52,7 @@ void markEnded(unsigned generation)
 // connection that has not ended. Called with bufferMutex held.
 bool receiverMayRead()
 {
-	return streamGeneration != endedGeneration && eQUELTEngine::getInstance()->status != STATUS_PAUSED &&
+	return streamMachinery.streamGeneration != streamMachinery.endedGeneration && eQUELTEngine::getInstance()->status != STATUS_PAUSED &&
 		   tsBuffer_Stream.size() < INITIALBUFFER;
 }
 } // namespace
@@ -83,7 +74,7 @@ void raisePriority_stream()
 void installStreamConnection(int fd)
 {
 	retireStreamConnection(streamFd.exchange(fd));
-	++streamGeneration;
+	++streamMachinery.streamGeneration;
 	wakeStreamThreads();
 }
 
@@ -92,11 +83,11 @@ void retireStreamConnection(int fd)
 	if (fd < 0)
 		return;
 	{
-		std::lock_guard<std::mutex> lock(connectionMutex);
-		if (receiverHoldsConnections)
+		std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
+		if (streamMachinery.receiverHoldsConnections)
 		{
-			retiredConnections.push_back(fd);
-			receiverStop.wake();
+			streamMachinery.retiredConnections.push_back(fd);
+			streamMachinery.receiverStop.wake();
 			return;
 		}
 	}
@@ -105,7 +96,7 @@ void retireStreamConnection(int fd)
 
 bool streamSenderClosed()
 {
-	return endedGeneration == streamGeneration;
+	return streamMachinery.endedGeneration == streamMachinery.streamGeneration;
 }
 
 int eQUELTEngine::requestStream()
@@ -267,31 +258,31 @@ void receiverThread_stream(std::atomic<int> *fd)
 	BLOCKSIZE = block;
 	std::vector<char> data(block);
 	raisePriority_stream();
-	const int pollMs = receiverStop.fd() >= 0 ? -1 : fallbackPollMs;
+	const int pollMs = streamMachinery.receiverStop.fd() >= 0 ? -1 : fallbackPollMs;
 
 	for (;;)
 	{
-		++receiverPasses;
+		++streamMachinery.receiverPasses;
 		{
 			// Holds while paused, while the buffer is full and after the sender
 			// has closed the connection, until that changes or a stop comes.
 			std::unique_lock<std::mutex> lock(bufferMutex);
-			bufferChanged.wait(lock, [] { return receiverStop.requested() || receiverMayRead(); });
+			streamMachinery.bufferChanged.wait(lock, [] { return streamMachinery.receiverStop.requested() || receiverMayRead(); });
 		}
-		if (receiverStop.requested())
+		if (streamMachinery.receiverStop.requested())
 			break;
 		closeRetiredConnections();
 
 		// The generation first: a connection that "play" installs meanwhile is
 		// then at worst taken as ended once more and read on the next pass.
-		unsigned generation = streamGeneration;
+		unsigned generation = streamMachinery.streamGeneration;
 		int socket = fd->load();
 		if (socket < 0)
 		{
 			markEnded(generation);
 			continue;
 		}
-		pollfd p[2] = {{socket, POLLIN, 0}, {receiverStop.fd(), POLLIN, 0}};
+		pollfd p[2] = {{socket, POLLIN, 0}, {streamMachinery.receiverStop.fd(), POLLIN, 0}};
 		int ready = poll(p, 2, pollMs);
 		if (ready < 0 && errno != EINTR)
 		{
@@ -300,7 +291,7 @@ void receiverThread_stream(std::atomic<int> *fd)
 			continue;
 		}
 		if (p[1].revents)
-			receiverStop.clearWake();
+			streamMachinery.receiverStop.clearWake();
 		if (ready <= 0 || !p[0].revents)
 			continue;
 
@@ -315,7 +306,7 @@ void receiverThread_stream(std::atomic<int> *fd)
 			}
 			// Only a feeder that found the buffer empty waits for data.
 			if (wasEmpty)
-				bufferChanged.notify_all();
+				streamMachinery.bufferChanged.notify_all();
 		}
 		else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
 		{
@@ -329,8 +320,8 @@ void receiverThread_stream(std::atomic<int> *fd)
 void receiverThreadCleanup_stream(std::atomic<int> *fd)
 {
 	{
-		std::lock_guard<std::mutex> lock(connectionMutex);
-		receiverHoldsConnections = false;
+		std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
+		streamMachinery.receiverHoldsConnections = false;
 	}
 	closeRetiredConnections();
 	int socket = fd->exchange(-1);
@@ -340,7 +331,7 @@ void receiverThreadCleanup_stream(std::atomic<int> *fd)
 
 void beginReceiving_stream()
 {
-	std::lock_guard<std::mutex> lock(connectionMutex);
-	receiverHoldsConnections = true;
-	endedGeneration = ~0u;
+	std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
+	streamMachinery.receiverHoldsConnections = true;
+	streamMachinery.endedGeneration = ~0u;
 }

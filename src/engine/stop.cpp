@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 
+#include "engine/streammachinery.h"
 #include "host/decoder.h"
 #include "host/log.h"
 #include "host/mainloop.h"
@@ -34,7 +35,7 @@ void eQUELTEngine::leaveStreamingClient_stream(OnThread thread)
 	// The serial is read before the status changes: once the main window sees
 	// STATUS_IDLE it may start again and make a new display, which the removal
 	// posted here must leave alone.
-	unsigned serial = progressDisplaySerial;
+	unsigned serial = streamMachinery.progressDisplaySerial;
 	status = STATUS_IDLE;
 
 	if (thread == OnThread::gui)
@@ -44,7 +45,7 @@ void eQUELTEngine::leaveStreamingClient_stream(OnThread thread)
 		// Widgets live on the GUI thread; the feeder, which ends a stream by
 		// itself, hands their removal to the GUI loop.
 		eApp->post([serial] {
-			if (progressDisplaySerial == serial)
+			if (streamMachinery.progressDisplaySerial == serial)
 				deleteProgressDisplay();
 		});
 	}

@@ -7,9 +7,11 @@
 #include "host/mainloop.h"
 #include "infobar/equeltinfo.h"
 #include "infobar/infobartimes.h"
+#include "infobar/infostate.h"
 #include "infobar/receivertime.h"
 #include "infobar/vlcstatus.h"
-#include "plugin/globals.h"
+#include "plugin/seekstate.h"
+#include "session/sessionstate.h"
 
 namespace
 {

@@ -2,7 +2,8 @@
 #include "host/eavswitch.h"
 #include "host/mainloop.h"
 #include "infobar/equeltinfo.h"
-#include "plugin/globals.h"
+#include "infobar/infostate.h"
+#include "session/sessionstate.h"
 
 // The infobar keeps every key while it is up: red, green and the digits do
 // nothing here rather than reach the main window behind it.

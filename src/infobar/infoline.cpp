@@ -4,10 +4,10 @@
 #include "host/elabel.h"
 #include "host/log.h"
 #include "host/mainloop.h"
+#include "infobar/infostate.h"
 #include "infobar/receivertime.h"
 #include "infobar/vlcstatus.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
 
 namespace
 {

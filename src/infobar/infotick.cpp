@@ -1,8 +1,9 @@
 #include "host/ezaplcd.h"
 #include "host/mainloop.h"
 #include "infobar/equeltinfo.h"
+#include "infobar/infostate.h"
 #include "infobar/receivertime.h"
-#include "plugin/globals.h"
+#include "session/sessionstate.h"
 
 namespace
 {

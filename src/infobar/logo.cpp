@@ -8,9 +8,9 @@
 #include "host/paths.h"
 #include "host/xmltree.h"
 #include "infobar/equeltinfo.h"
+#include "infobar/infostate.h"
 #include "infobar/vlcstatus.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
 
 namespace
 {

@@ -18,7 +18,11 @@
 #include "host/log.h"
 #include "host/paths.h"
 #include "host/platform.h"
-#include "plugin/globals.h"
+#include "infobar/infostate.h"
+#include "plugin/mainwindowstate.h"
+#include "plugin/seekstate.h"
+#include "session/sessionstate.h"
+#include "timerguard/guardstate.h"
 #include "vlc/vlcdialect.h"
 
 gPixmap *eQUELT::icon = nullptr;

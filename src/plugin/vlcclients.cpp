@@ -3,7 +3,7 @@
 // parameters of the active server set (send_parms) as its arguments.
 
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
+#include "plugin/mainwindowstate.h"
 #include "vlc/etcp.h"
 #include "vlc/httpget.h"
 #include "vlc/quote.h"

@@ -3,7 +3,7 @@
 #include "host/eprogress.h"
 #include "host/gpixmap.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
+#include "session/sessionstate.h"
 
 // VLC, the worker threads and the decoder all stop: the status holds the threads
 // (the feeder pauses the decoder), the command pauses VLC.

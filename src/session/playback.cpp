@@ -9,10 +9,11 @@
 #include "host/log.h"
 #include "host/mainloop.h"
 #include "host/platform.h"
+#include "infobar/infostate.h"
 #include "infobar/receivertime.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
 #include "session/backgroundpicture.h"
+#include "session/sessionstate.h"
 
 namespace
 {

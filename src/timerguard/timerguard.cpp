@@ -13,9 +13,10 @@
 #include "host/paths.h"
 #include "host/platform.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
 #include "session/backgroundpicture.h"
+#include "session/sessionstate.h"
 #include "timerguard/guardclock.h"
+#include "timerguard/guardstate.h"
 #include "timerguard/timerlist.h"
 #include "timerguard/timerverdict.h"
 

@@ -8,7 +8,7 @@
 #include "host/enumber.h"
 #include "host/eslider.h"
 #include "host/platform.h"
-#include "plugin/globals.h"
+#include "session/sessionstate.h"
 
 eLabel *l_delay = nullptr;
 eNumber *infoDelay = nullptr;

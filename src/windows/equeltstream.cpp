@@ -2,7 +2,7 @@
 
 #include "host/elabel.h"
 #include "host/platform.h"
-#include "plugin/globals.h"
+#include "session/sessionstate.h"
 
 namespace
 {

@@ -32,7 +32,7 @@ protected:
 	{
 		writeSettings(vlc.webPort(), "/films");
 		engine->control("start", "nofile", 1);
-		ASSERT_EQ(engine->activeServer.missingSet, 0);
+		ASSERT_EQ(engine->activeServerCopy().missingSet, 0);
 		engine->status = STATUS_IDLE;
 		audioOnly = false;
 		vlc.clearRequests();
@@ -170,11 +170,11 @@ TEST_F(EngineTest, SettingsAreReloadedOnlyForStartStopAndTerminate)
 	for (const auto &c : cases)
 	{
 		SCOPED_TRACE(c.word);
-		eString before = engine->activeServer.startdir;
+		eString before = engine->activeServerCopy().startdir;
 		eString changed = eString::format("/changed%d", ++round);
 		writeSettings(vlc.webPort(), changed.c_str());
 		engine->control(c.word, "nofile", 1);
-		EXPECT_EQ(engine->activeServer.startdir, c.reloads ? changed : before);
+		EXPECT_EQ(engine->activeServerCopy().startdir, c.reloads ? changed : before);
 	}
 }
 

@@ -175,7 +175,7 @@ void EngineFixture::SetUp()
 	writeSettings();
 	eConfig::getInstance()->setKey(configkey::buffersize, 4);
 	engine->control("start", "nofile", 1);
-	ASSERT_EQ(engine->activeServer.missingSet, 0);
+	ASSERT_EQ(engine->activeServerCopy().missingSet, 0);
 	engine->status = STATUS_IDLE;
 	audioOnly = false;
 	retryC = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/enginefixture.h"
+#include "engine/streammachinery.h"
 #include "host/decoder.h"
 #include "host/elabel.h"
 
@@ -39,9 +40,9 @@ protected:
 	{
 		for (int attempt = 0; attempt < 20; ++attempt)
 		{
-			unsigned long receiverBefore = receiverPasses, feederBefore = feederPasses;
+			unsigned long receiverBefore = streamMachinery.receiverPasses, feederBefore = streamMachinery.feederPasses;
 			std::this_thread::sleep_for(std::chrono::milliseconds(150));
-			if (receiverPasses == receiverBefore && feederPasses == feederBefore)
+			if (streamMachinery.receiverPasses == receiverBefore && streamMachinery.feederPasses == feederBefore)
 				return true;
 		}
 		return false;
@@ -139,7 +140,7 @@ TEST_F(PlaybackTest, PauseHoldsBothThreadsAndStopStillWorks)
 	host.writeFile("/dev/pvr", "");
 	startEndless();
 	Decoder::clearHistory();
-	ASSERT_TRUE(waitUntil([] { return feederPasses > 10; }));
+	ASSERT_TRUE(waitUntil([] { return streamMachinery.feederPasses > 10; }));
 
 	engine->status = STATUS_PAUSED;
 	ASSERT_TRUE(waitUntil([] { return Decoder::isPaused(); }));
@@ -161,8 +162,8 @@ TEST_F(PlaybackTest, PauseHoldsBothThreadsAndStopStillWorks)
 
 	// The supervision ends the pause; both threads go on.
 	engine->status = STATUS_PLAYING;
-	unsigned long feeder = feederPasses;
-	EXPECT_TRUE(waitUntil([&] { return pvrFileSize() > written && feederPasses > feeder; }));
+	unsigned long feeder = streamMachinery.feederPasses;
+	EXPECT_TRUE(waitUntil([&] { return pvrFileSize() > written && streamMachinery.feederPasses > feeder; }));
 	EXPECT_EQ(decoderCalls("Pause"), 1u);
 	EXPECT_EQ(decoderCalls("Resume"), 1u);
 

@@ -15,7 +15,11 @@
 #include "host/ezaplcd.h"
 #include "host/mainloop.h"
 #include "infobar/equeltinfo.h"
-#include "plugin/globals.h"
+#include "infobar/infostate.h"
+#include "plugin/globalstate.h"
+#include "plugin/mainwindowstate.h"
+#include "plugin/seekstate.h"
+#include "session/sessionstate.h"
 #include "support/hostfixture.h"
 #include "support/vlcdouble.h"
 

@@ -18,10 +18,15 @@
 #include "host/eservice.h"
 #include "host/eskin.h"
 #include "host/mainloop.h"
+#include "infobar/infostate.h"
 #include "plugin/equelt.h"
-#include "plugin/globals.h"
+#include "plugin/globalstate.h"
+#include "plugin/mainwindowstate.h"
+#include "plugin/seekstate.h"
+#include "session/sessionstate.h"
 #include "support/hostfixture.h"
 #include "support/vlcdouble.h"
+#include "timerguard/guardstate.h"
 
 namespace mainwindowtest
 {

@@ -14,7 +14,10 @@
 #include "host/econfig.h"
 #include "host/emessagebox.h"
 #include "host/mainloop.h"
-#include "plugin/globals.h"
+#include "infobar/infostate.h"
+#include "plugin/globalstate.h"
+#include "plugin/mainwindowstate.h"
+#include "session/sessionstate.h"
 #include "support/hostfixture.h"
 
 namespace windowstest

@@ -1,0 +1,28 @@
+#ifndef PLUGIN_MAINWINDOWSTATE_H
+#define PLUGIN_MAINWINDOWSTATE_H
+
+#include "config/equeltconfig.h"
+#include "host/estring.h"
+
+class eLabel;
+
+// The main window's process-wide state: the server set it talks to, the request
+// parameters and the widgets it made at start-up. GUI thread only; initial values
+// and reset in plugin/globalstate.h.
+
+// -- Connection to VLC and the request parameters.
+extern bool CONNECTION;                // a server set is configured and VLC answered
+extern serverConfig_stream server;     // copy of the active server set
+extern eString send_parms[10];         // ip, web port, stream port, "user:pass"
+extern eString startdir;               // directory the red key lists
+extern eString cddrive;                // the PC's disc drive
+extern eString l_path;                 // directory remembered for the next start
+extern eString lastDir;                // first directory listed at start-up
+
+// -- Screen.
+extern int fd;                         // font size from the skin
+extern eLabel *l_root, *l_svcd, *l_vcd, *l_dvd; // the four colour-key labels
+extern eLabel *Info;                   // a large label that is never shown
+extern bool info_menu;
+
+#endif
