@@ -79,61 +79,97 @@ const DiscMode *discMode(int mode)
 	}
 }
 
-// Asks VLC for the listing of path (falling back to startdir when VLC cannot list
-// it) and appends its entries to the window's playList.
-void browseDirectory(eQUELT &window, const eString &path)
+// The first request for path's listing; false (with the no-server list up) when
+// VLC did not answer.
+bool requestListing(eQUELT &window, const eString &path, eString &answer)
 {
-	eString answer;
 	window.sendGetRequest(browseRequest + eQUELT::quote(path), answer);
 	if (answer.empty())
 	{
 		window.showNoServerList();
-		return;
+		return false;
 	}
-
 	eDebug("[quelt_RC]: received server response");
-	// The folder whose entries are listed: the one asked for, or the start
-	// folder when VLC could not list that.
-	eString listed = path;
+	return true;
+}
+
+// Decides the connection from VLC's answer, asking for the start folder instead
+// when VLC could not list path. Returns the folder whose entries answer holds: the
+// one asked for, or the start folder.
+eString settleListedFolder(eQUELT &window, const eString &path, eString &answer)
+{
 	if (validListing(answer))
 	{
 		eDebug("[quelt_RC]: server response is valid!");
 		startdir = path;
 		CONNECTION = true;
+		return path;
 	}
+	eDebug("[quelt_RC]: server response is'nt valid, or startpath doesnt exists. trying to get initial path");
+	answer.clear();
+	window.sendGetRequest(browseRequest + eQUELT::quote(startdir), answer);
+	// An empty answer here leaves the connection as it was: only an answer
+	// with text decides.
+	if (answer.empty())
+		return path;
+	if (validListing(answer))
+	{
+		eDebug("[quelt_RC: connection to vlc server successfully established with xml dest. path");
+		window.setText(startdir);
+		CONNECTION = true;
+		return startdir;
+	}
+	eDebug("[quelt_RC]: cant establish connection to vlc server");
+	CONNECTION = false;
+	return path;
+}
+
+// Appends a directory entry, unless it names a drive that cannot be browsed as
+// files. True for the parent entry "..", which also names the listed folder.
+bool appendDirectory(eQUELT &window, const XMLTreeNode *node)
+{
+	eString dirPath = attribute(node, "path");
+	eString name = attribute(node, "name");
+	PLAYLIST entry;
+	entry.path = dirPath;
+	bool parent = false;
+	if (name == "..")
+	{
+		entry.type = ENTRY_PARENT;
+		// The listed directory itself: the ".." path without its separator and dots.
+		l_path = dirPath.size() < 3 ? dirPath : dirPath.left(dirPath.size() - 3);
+		parent = true;
+	}
+	else if (name == "A:" || name.upper() == cddrive)
+		return false;
 	else
 	{
-		eDebug("[quelt_RC]: server response is'nt valid, or startpath doesnt exists. trying to get initial path");
-		answer.clear();
-		window.sendGetRequest(browseRequest + eQUELT::quote(startdir), answer);
-		// An empty answer here leaves the connection as it was: only an answer
-		// with text decides.
-		if (!answer.empty())
-		{
-			if (validListing(answer))
-			{
-				eDebug("[quelt_RC: connection to vlc server successfully established with xml dest. path");
-				window.setText(startdir);
-				CONNECTION = true;
-				listed = startdir;
-			}
-			else
-			{
-				eDebug("[quelt_RC]: cant establish connection to vlc server");
-				CONNECTION = false;
-			}
-		}
+		entry.type = ENTRY_DIRECTORY;
+		entry.name = entry.label = name;
 	}
-	if (!CONNECTION)
-	{
-		window.showNoServerList();
+	window.playList.push_back(entry);
+	return parent;
+}
+
+// Appends a file entry when its extension has a setup.
+void appendFile(eQUELT &window, const XMLTreeNode *node)
+{
+	eString name = attribute(node, "name");
+	if (!window.checkExtensions(name))
 		return;
-	}
+	PLAYLIST entry;
+	entry.type = ENTRY_PLAYABLE;
+	entry.name = entry.label = name;
+	entry.path = attribute(node, "path");
+	entry.picture = window.getPicture(name);
+	entry.sizeMB = sizeInMB(attribute(node, "size"));
+	window.playList.push_back(entry);
+}
 
-	// Names and paths go back to VLC as the dialect reads them, for the next
-	// listing and for playback.
-	answer = activeVlcDialect().listingText(answer);
-
+// Appends the entries of VLC's listing answer to the window's playList and
+// remembers the folder listed for the next start.
+void appendListing(eQUELT &window, const eString &answer, const eString &listed)
+{
 	std::unique_ptr<XMLTreeParser> tree(parseXml(answer.c_str()));
 	if (!tree)
 		return;
@@ -147,44 +183,34 @@ void browseDirectory(eQUELT &window, const eString &path)
 		VlcDialect::EntryKind kind = dialect.entryKind(type);
 		if (kind == VlcDialect::EntryKind::directory)
 		{
-			eString dirPath = attribute(node, "path");
-			eString name = attribute(node, "name");
-			PLAYLIST entry;
-			entry.path = dirPath;
-			if (name == "..")
-			{
-				entry.type = ENTRY_PARENT;
-				// The listed directory itself: the ".." path without its separator and dots.
-				l_path = dirPath.size() < 3 ? dirPath : dirPath.left(dirPath.size() - 3);
+			if (appendDirectory(window, node))
 				parentSeen = true;
-			}
-			else if (name == "A:" || name.upper() == cddrive)
-				continue;
-			else
-			{
-				entry.type = ENTRY_DIRECTORY;
-				entry.name = entry.label = name;
-			}
-			window.playList.push_back(entry);
 		}
 		else if (kind == VlcDialect::EntryKind::file)
-		{
-			eString name = attribute(node, "name");
-			if (!window.checkExtensions(name))
-				continue;
-			PLAYLIST entry;
-			entry.type = ENTRY_PLAYABLE;
-			entry.name = entry.label = name;
-			entry.path = attribute(node, "path");
-			entry.picture = window.getPicture(name);
-			entry.sizeMB = sizeInMB(attribute(node, "size"));
-			window.playList.push_back(entry);
-		}
+			appendFile(window, node);
 	}
 	// The folder to open at the next start is the one the viewer saw listed,
 	// never a subfolder that merely came last in the answer.
 	if (!parentSeen)
 		l_path = listed;
+}
+
+// Asks VLC for the listing of path (falling back to startdir when VLC cannot list
+// it) and appends its entries to the window's playList.
+void browseDirectory(eQUELT &window, const eString &path)
+{
+	eString answer;
+	if (!requestListing(window, path, answer))
+		return;
+	const eString listed = settleListedFolder(window, path, answer);
+	if (!CONNECTION)
+	{
+		window.showNoServerList();
+		return;
+	}
+	// Names and paths go back to VLC as the dialect reads them, for the next
+	// listing and for playback.
+	appendListing(window, activeVlcDialect().listingText(answer), listed);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "host/econfig.h"
 #include "host/log.h"
 #include "host/paths.h"
+#include "host/regularfile.h"
 #include "host/xmltree.h"
 
 const char *const eQUELTConfig::settingsFile = "/var/tuxbox/config/quelt.xml";
@@ -31,6 +32,76 @@ bool isActiveSet(const XMLTreeNode *node, int activeSet)
 	const char *name = node->GetAttributeValue("name");
 	return name && eString(name) == eString::format("set%d", activeSet);
 }
+
+int activeSetNumber()
+{
+	int activeSet = configdefault::checkset;
+	eConfig::getInstance()->getKey(configkey::checkset, activeSet);
+	return activeSet;
+}
+
+// False when the file is not well-formed XML.
+bool feedParser(FILE *file, XMLTreeParser &parser)
+{
+	char piece[pieceSize];
+	bool last = false;
+	while (!last)
+	{
+		size_t len = fread(piece, 1, sizeof(piece), file);
+		last = len < sizeof(piece);
+		if (!parser.Parse(piece, static_cast<int>(len), last))
+			return false;
+	}
+	return true;
+}
+
+void readServer(const XMLTreeNode *node, serverConfig_stream &set)
+{
+	set.ip = attribute(node, "ip");
+	set.webifPort = attribute(node, "webif-port");
+	set.streamPort = attribute(node, "stream-port");
+	set.user = attribute(node, "user");
+	set.pass = attribute(node, "pass");
+	set.api = attribute(node, "api");
+}
+
+void readFolders(const XMLTreeNode *node, serverConfig_stream &set)
+{
+	set.startdir = attribute(node, "startdir");
+	set.cddrive = attribute(node, "cddrive");
+}
+
+codecs_stream readCodecs(const XMLTreeNode *node)
+{
+	codecs_stream codecs;
+	codecs.mpeg1 = attribute(node, "mpeg1");
+	codecs.mpeg2 = attribute(node, "mpeg2");
+	codecs.audio = attribute(node, "audio");
+	return codecs;
+}
+
+// False when the setup lacks one of the attributes a transcoding needs.
+bool readSetup(const XMLTreeNode *node, videoTypeParms_stream &setup)
+{
+	setup.name = attribute(node, "name");
+	setup.pic = attribute(node, "pic");
+	setup.ext = attribute(node, "ext");
+	setup.videorate = attribute(node, "Videorate");
+	eString videotranscode = attribute(node, "Videotranscode");
+	setup.videocodec = attribute(node, "Videocodec");
+	setup.videosize = attribute(node, "Videosize");
+	setup.audiorate = attribute(node, "Audiorate");
+	eString audiotranscode = attribute(node, "Audiotranscode");
+	setup.fps = attribute(node, "fps");
+	setup.soutadd = attribute(node, "soutadd");
+	if (setup.name.empty() || setup.ext.empty() || setup.videorate.empty() ||
+		videotranscode.empty() || setup.videocodec.empty() || setup.videosize.empty() ||
+		setup.audiorate.empty() || audiotranscode.empty() || setup.fps.empty())
+		return false;
+	setup.videotranscode = videotranscode == "1";
+	setup.audiotranscode = audiotranscode == "1";
+	return true;
+}
 } // namespace
 
 eQUELTConfig::eQUELTConfig() = default;
@@ -39,92 +110,58 @@ eQUELTConfig::~eQUELTConfig() = default;
 
 bool eQUELTConfig::load()
 {
-	int activeSet = configdefault::checkset;
-	eConfig::getInstance()->getKey(configkey::checkset, activeSet);
-
+	const int activeSet = activeSetNumber();
 	XMLTreeParser parser("ISO-8859-1");
-	FILE *file = fopen(hostPath(settingsFile).c_str(), "r");
+	if (!parseSettingsFile(parser))
+		return false;
+	const XMLTreeNode *root = parser.RootNode();
+	return root && readElements(root, activeSet) && checkServerSet(activeSet);
+}
+
+bool eQUELTConfig::parseSettingsFile(XMLTreeParser &parser)
+{
+	ReadFile file(fopen(hostPath(settingsFile).c_str(), "r"));
 	if (!file)
 		return false;
-
 	setups.clear();
+	return feedParser(file.get(), parser);
+}
 
-	char piece[pieceSize];
-	bool last = false;
-	while (!last)
-	{
-		size_t len = fread(piece, 1, sizeof(piece), file);
-		last = len < sizeof(piece);
-		if (!parser.Parse(piece, static_cast<int>(len), last))
-		{
-			fclose(file);
-			return false;
-		}
-	}
-	fclose(file);
-
-	XMLTreeNode *root = parser.RootNode();
-	if (!root)
-		return false;
-
-	for (XMLTreeNode *node = root->GetChild(); node; node = node->GetNext())
+bool eQUELTConfig::readElements(const XMLTreeNode *root, int activeSet)
+{
+	for (const XMLTreeNode *node = root->GetChild(); node; node = node->GetNext())
 	{
 		eString element(node->GetName());
 		if (element == "server")
 		{
 			if (isActiveSet(node, activeSet))
-			{
-				serverSet.ip = attribute(node, "ip");
-				serverSet.webifPort = attribute(node, "webif-port");
-				serverSet.streamPort = attribute(node, "stream-port");
-				serverSet.user = attribute(node, "user");
-				serverSet.pass = attribute(node, "pass");
-				serverSet.api = attribute(node, "api");
-			}
+				readServer(node, serverSet);
 		}
 		else if (element == "config")
 		{
 			if (isActiveSet(node, activeSet))
-			{
-				serverSet.startdir = attribute(node, "startdir");
-				serverSet.cddrive = attribute(node, "cddrive");
-			}
+				readFolders(node, serverSet);
 			eDebug("[quelt]: startdir %s", serverSet.startdir.c_str());
 		}
 		else if (element == "codec")
-		{
-			codecs.mpeg1 = attribute(node, "mpeg1");
-			codecs.mpeg2 = attribute(node, "mpeg2");
-			codecs.audio = attribute(node, "audio");
-		}
+			codecs = readCodecs(node);
 		else if (element == "setup")
 		{
 			videoTypeParms_stream setup;
-			setup.name = attribute(node, "name");
-			setup.pic = attribute(node, "pic");
-			setup.ext = attribute(node, "ext");
-			setup.videorate = attribute(node, "Videorate");
-			eString videotranscode = attribute(node, "Videotranscode");
-			setup.videocodec = attribute(node, "Videocodec");
-			setup.videosize = attribute(node, "Videosize");
-			setup.audiorate = attribute(node, "Audiorate");
-			eString audiotranscode = attribute(node, "Audiotranscode");
-			setup.fps = attribute(node, "fps");
-			setup.soutadd = attribute(node, "soutadd");
-			if (setup.name.empty() || setup.ext.empty() || setup.videorate.empty() ||
-				videotranscode.empty() || setup.videocodec.empty() || setup.videosize.empty() ||
-				setup.audiorate.empty() || audiotranscode.empty() || setup.fps.empty())
+			if (!readSetup(node, setup))
 			{
 				// The setups read so far stay usable; nothing after this one is read.
 				eDebug("[quelt] parse error in settings file");
 				return false;
 			}
-			setup.videotranscode = videotranscode == "1";
-			setup.audiotranscode = audiotranscode == "1";
 			setups.push_back(setup);
 		}
 	}
+	return true;
+}
 
+bool eQUELTConfig::checkServerSet(int activeSet)
+{
 	if (serverSet.ip.empty())
 	{
 		// Zero would read as "a server is configured": a set number of 0, which

@@ -6,6 +6,9 @@
 #include "host/estring.h"
 #include "vlc/vlcserver.h"
 
+class XMLTreeNode;
+class XMLTreeParser;
+
 // The active server set: where VLC runs and how it is reached.
 struct serverConfig_stream
 {
@@ -80,6 +83,15 @@ public:
 	static const char *const settingsFile;
 
 private:
+	// Opens the settings file and hands it to parser; false when it cannot be
+	// opened or is not XML. The setups are emptied once the file is open.
+	bool parseSettingsFile(XMLTreeParser &parser);
+	// Takes the active set, the codecs and the setups from the elements under root;
+	// false at the first setup that lacks a required attribute.
+	bool readElements(const XMLTreeNode *root, int activeSet);
+	// Notes whether the active set was found with an address; true when it was.
+	bool checkServerSet(int activeSet);
+
 	serverConfig_stream serverSet;
 	std::vector<videoTypeParms_stream> setups;
 	codecs_stream codecs;

@@ -12,6 +12,7 @@
 #include "host/log.h"
 #include "host/paths.h"
 #include "host/platform.h"
+#include "host/regularfile.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ bool parseInt(const eString &text, int &value)
 bool readWholeFile(const eString &file, eString &out, bool &missing)
 {
 	missing = false;
-	FILE *f = std::fopen(file.c_str(), "rb");
+	ReadFile f(std::fopen(file.c_str(), "rb"));
 	if (!f)
 	{
 		missing = errno == ENOENT;
@@ -94,11 +95,9 @@ bool readWholeFile(const eString &file, eString &out, bool &missing)
 	}
 	char buf[65536];
 	size_t n;
-	while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+	while ((n = std::fread(buf, 1, sizeof(buf), f.get())) > 0)
 		out.append(buf, n);
-	bool ok = !std::ferror(f);
-	std::fclose(f);
-	return ok;
+	return !std::ferror(f.get());
 }
 
 bool writeAll(int fd, const char *data, size_t len)

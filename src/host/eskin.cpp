@@ -11,6 +11,7 @@
 #include "host/gpixmap.h"
 #include "host/log.h"
 #include "host/paths.h"
+#include "host/regularfile.h"
 #include "host/xmltree.h"
 
 namespace
@@ -54,16 +55,14 @@ bool parsePair(const char *text, int &a, int &b)
 
 bool readFile(const eString &path, eString &out)
 {
-	FILE *f = std::fopen(path.c_str(), "rb");
+	ReadFile f(std::fopen(path.c_str(), "rb"));
 	if (!f)
 		return false;
 	char buf[16384];
 	size_t n;
-	while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+	while ((n = std::fread(buf, 1, sizeof(buf), f.get())) > 0)
 		out.append(buf, n);
-	bool ok = !std::ferror(f);
-	std::fclose(f);
-	return ok;
+	return !std::ferror(f.get());
 }
 
 bool isFile(const eString &path)

@@ -9,6 +9,7 @@
 
 #include "host/log.h"
 #include "host/paths.h"
+#include "host/regularfile.h"
 
 namespace
 {
@@ -111,11 +112,10 @@ gPixmap *loadPNG(const char *filename)
 			path = mapped;
 	}
 
-	FILE *f = std::fopen(path.c_str(), "rb");
+	ReadFile f(std::fopen(path.c_str(), "rb"));
 	if (!f)
 		return nullptr;
-	gPixmap *pixmap = decode(f, filename);
-	std::fclose(f);
+	gPixmap *pixmap = decode(f.get(), filename);
 	if (pixmap)
 		pixmap->source = filename;
 	return pixmap;

@@ -11,6 +11,7 @@
 class eProgress;
 class eTimer;
 class gPixmap;
+class VlcStatus;
 
 // The infobar ("streambar") that OK opens while a stream plays. It has no layout
 // of its own: it takes the receiver's infobar layout "ezap_main" from the active
@@ -53,6 +54,30 @@ protected:
 	void eraseBackground(gPainter *target, const eRect &area) override {}
 
 private:
+	// -- The steps of init, in the order it takes them.
+	// The clock timer and the tick state, before any element exists.
+	void resetTicks();
+	// Lays the infobar out from the skin's "ezap_main" and moves it by the
+	// receiver's offset; closes it when there is no such layout.
+	void buildFromSkin();
+	// The progress bar for the file's position and its projected end.
+	void showPosition(const VlcStatus &status);
+	void labelMeters();
+	// The file's titles, times, picture size and codec.
+	void fillFileTexts(const VlcStatus &status);
+	// The sound, format and access symbols, which mean nothing for a file stream.
+	void hideSymbols();
+	// Red and green work; yellow and blue show no button.
+	void showColourButtons();
+	// The signal meters, the key texts (until their final texts) and the recording mark.
+	void hideMetersAndKeyTexts();
+	void raiseFileInfoBar();
+	// The texts over the colour keys, for skipping or for seeking.
+	void showKeyTexts();
+	void showClock();
+	// Starts the scrolling of the file name and the two ticks.
+	void startTicks();
+
 	// The elements the infobar creates itself and names before the skin is built.
 	void createOwnElements();
 	// The skin places only widgets that exist, so the infobar also makes every

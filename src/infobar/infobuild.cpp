@@ -33,6 +33,15 @@ const char *const meterElements[] = {
 };
 // Hidden while the infobar is filled, shown again with their final texts.
 const char *const colourTexts[] = {"red_text", "green_text", "yellow_text", "blue_text"};
+
+// The file's name replaces the service name on the LCD.
+void showFileOnLcd()
+{
+	eZapLCD *lcd = eZapLCD::getInstance();
+	lcd->lcdMenu->hide();
+	lcd->lcdMain->setServiceName(loadFile);
+	lcd->lcdMain->show();
+}
 } // namespace
 
 eQUELTInfo::eQUELTInfo() : eWidget(nullptr, 0), logoLabel(eWidget::desktop(), 0, 0, "eLabel")
@@ -59,16 +68,44 @@ void eQUELTInfo::run()
 
 void eQUELTInfo::init()
 {
+	resetTicks();
+	createOwnElements();
+	prepareLayoutElements();
+	buildFromSkin();
+	VlcStatus status;
+	status.fetch();
+	showPosition(status);
+	showFileOnLcd();
+	addActionMap(&i_cursorActions->map);
+	addActionMap(&i_shortcutActions->map);
+	lookUpLayoutElements();
+	labelMeters();
+	fillFileTexts(status);
+	hideSymbols();
+	showColourButtons();
+	hideMetersAndKeyTexts();
+	lookUpLayoutElement("fulltime");
+	lookUpLayoutElement("time");
+	raiseFileInfoBar();
+	showKeyTexts();
+	showClock();
+	startTicks();
+	if (hasPicon)
+		showLogo();
+}
+
+void eQUELTInfo::resetTicks()
+{
 	logoRepaints = 0;
 	clockTimer = std::make_unique<eTimer>(eApp);
 	CONNECT(clockTimer->timeout, eQUELTInfo::updateTime);
 	scrollWidth = 0;
 	tickCount = 0;
 	scrollText = "";
+}
 
-	createOwnElements();
-	prepareLayoutElements();
-
+void eQUELTInfo::buildFromSkin()
+{
 	// Without the receiver's infobar layout there is nothing to show: the run
 	// that follows ends at once.
 	eSkin *skin = eSkin::getActive();
@@ -80,10 +117,10 @@ void eQUELTInfo::init()
 	config->getKey(configkey::ezapOffsetX, offsetX);
 	config->getKey(configkey::ezapOffsetY, offsetY);
 	move(getPosition() + ePoint(offsetX, offsetY));
+}
 
-	VlcStatus status;
-	status.fetch();
-
+void eQUELTInfo::showPosition(const VlcStatus &status)
+{
 	if (f_support)
 	{
 		eProgress *bar = progress("progress_event");
@@ -96,32 +133,26 @@ void eQUELTInfo::init()
 		bar->setPerc(status.position);
 		bar->show();
 	}
-
-	eString nowDuration = infobartimes::remainingText(status.length, status.time);
-	eString nextDuration = "+0 min";
 	nextTime = infobartimes::projectedEnd(status.length, seek, startHour, startMin);
+}
 
-	eZapLCD *lcd = eZapLCD::getInstance();
-	lcd->lcdMenu->hide();
-	lcd->lcdMain->setServiceName(loadFile);
-	lcd->lcdMain->show();
-
-	addActionMap(&i_cursorActions->map);
-	addActionMap(&i_shortcutActions->map);
-
-	lookUpLayoutElements();
+void eQUELTInfo::labelMeters()
+{
 	setElementText("snr_text", "SNR:");
 	setElementText("agc_text", "AGC:");
 	setElementText("ber_text", "BER:");
+}
 
+void eQUELTInfo::fillFileTexts(const VlcStatus &status)
+{
 	startTime = eString::format("%02d:%02d", startHour, startMin);
 
 	hideElement("fc_text");
 	setElementText("e_now_title", loadFile);
 	setElementText("e_next_title", nextFile);
 	setElementText("description", version);
-	setElementText("e_now_duration", nowDuration);
-	setElementText("e_next_duration", nextDuration);
+	setElementText("e_now_duration", infobartimes::remainingText(status.length, status.time));
+	setElementText("e_next_duration", "+0 min");
 	setElementText("videoformat", status.pictureSize);
 	setElementText("e_now_time", startTime);
 	setElementText("e_next_time", nextTime);
@@ -129,10 +160,18 @@ void eQUELTInfo::init()
 	hideElement("cam_info");
 	setElementText("pro_name", "CODEC: " + status.codec);
 	setElementText("ch_number", version);
+}
+
+void eQUELTInfo::hideSymbols()
+{
 	for (const char *name : soundAndFormatSymbols)
 		hideElement(name);
 	for (const char *name : accessSymbols)
 		hideElement(name);
+}
+
+void eQUELTInfo::showColourButtons()
+{
 	hideElement("button_red_disabled");
 	showElement("button_red_enabled");
 	hideElement("button_green_disabled");
@@ -141,21 +180,28 @@ void eQUELTInfo::init()
 	hideElement("button_yellow_disabled");
 	hideElement("button_blue_enabled");
 	hideElement("button_blue_disabled");
+}
+
+void eQUELTInfo::hideMetersAndKeyTexts()
+{
 	for (const char *name : meterElements)
 		hideElement(name);
 	for (const char *name : colourTexts)
 		hideElement(name);
 	hideElement("recStatus");
+}
 
-	lookUpLayoutElement("fulltime");
-	lookUpLayoutElement("time");
-
+void eQUELTInfo::raiseFileInfoBar()
+{
 	hideElement("dvrInfoBar");
 	showElement("dvbInfoBar");
 	element("dvbInfoBar")->zOrderRaise();
 	element("dvrInfoBar")->zOrderRaise();
 	element("fileInfoBar")->zOrderRaise();
+}
 
+void eQUELTInfo::showKeyTexts()
+{
 	if (sMode)
 	{
 		setElementText("ch_name", "Skip Mode activated");
@@ -174,13 +220,19 @@ void eQUELTInfo::init()
 	showElement("red_text");
 	showElement("green_text");
 	showElement("blue_text");
+}
 
+void eQUELTInfo::showClock()
+{
 	struct tm now = receiverLocalTime();
 	if (f_support)
 		setElementText("fulltime", eString::format("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec));
 	else
 		setElementText("time", eString::format("%02d:%02d", now.tm_hour, now.tm_min));
+}
 
+void eQUELTInfo::startTicks()
+{
 	scrollLeft = true;
 	blink = false;
 	scrollText = loadFile;
@@ -191,7 +243,4 @@ void eQUELTInfo::init()
 	CONNECT(tickTimer->timeout, eQUELTInfo::actualize_EinNow);
 	clockTimer->start(1000, false);
 	tickTimer->start(225, false);
-
-	if (hasPicon)
-		showLogo();
 }

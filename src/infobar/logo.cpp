@@ -6,6 +6,7 @@
 #include "host/gpainter.h"
 #include "host/gpixmap.h"
 #include "host/paths.h"
+#include "host/regularfile.h"
 #include "host/xmltree.h"
 #include "infobar/equeltinfo.h"
 #include "infobar/infostate.h"
@@ -30,24 +31,20 @@ void takePosition(const XMLTreeNode *entry)
 
 int eQUELT::readLogoConf()
 {
-	FILE *file = std::fopen(hostPath(logoConfiguration).c_str(), "rt");
+	ReadFile file(std::fopen(hostPath(logoConfiguration).c_str(), "rt"));
 	if (!file)
 		return -1;
 	XMLTreeParser parser("ISO-8859-1");
 	char piece[4];
 	for (;;)
 	{
-		size_t got = std::fread(piece, 1, sizeof(piece), file);
+		size_t got = std::fread(piece, 1, sizeof(piece), file.get());
 		bool last = got < sizeof(piece);
 		if (!parser.Parse(piece, static_cast<int>(got), last))
-		{
-			std::fclose(file);
 			return -1;
-		}
 		if (last)
 			break;
 	}
-	std::fclose(file);
 	const XMLTreeNode *root = parser.RootNode();
 	if (!root)
 		return -1;

@@ -52,6 +52,80 @@ gColor skinColor(const char *name)
 	eSkin *skin = eSkin::getActive();
 	return skin ? skin->queryColor(name) : eSkin::defaultColor;
 }
+
+// The receiver's LCD names the plug-in while it runs. This host's LCD main page
+// has no element beside the service name that the plug-in would have to clear.
+void claimLcd()
+{
+	eZapLCD *lcd = eZapLCD::getInstance();
+	lcd->lcdMenu->hide();
+	lcd->lcdMain->setServiceName("QUELT");
+	lcd->lcdMain->show();
+}
+
+// Loads the settings file and takes the active server set's address, folders and
+// credentials into the request parameters; the VLC dialect is settled here.
+void loadServerSettings()
+{
+	eQUELTConfig &settings = eQUELTEngine::getInstance()->config;
+	settings.load();
+	server = settings.getServerConfig();
+	send_parms[0] = server.ip;
+	send_parms[1] = server.webifPort;
+	send_parms[2] = server.streamPort;
+	startdir = server.startdir;
+	cddrive = server.cddrive;
+	eDebug("[quelt]: startdir %s, cddrive %s", startdir.c_str(), cddrive.c_str());
+	// A password is always sent, with the user name even when that is empty (as
+	// VLC 3 wants it): a password that never reaches VLC only locks the viewer out.
+	const VlcServer vlc = vlcServerOf(server);
+	send_parms[3] = vlcCredentials(vlc);
+	chooseVlcDialect(vlc, true);
+}
+
+// The viewer's playback preferences from the configuration store; returns the
+// list mode of the last run.
+int readPlaybackPreferences()
+{
+	eConfig *config = eConfig::getInstance();
+	quelt_volume = 31;
+	int mode = 0;
+	config->getKey(configkey::lastmode, mode);
+	config->getKey(configkey::autoplay, AUTOPLAY);
+	config->getKey(configkey::autoinfo, AUTOINFO);
+	int delay = 0;
+	config->getKey(configkey::infodelay, delay);
+	if (delay >= 1)
+		// A stored value too large for a millisecond count waits as long as one can.
+		INFODELAY = delay <= INT_MAX / 60000 ? delay * 60000 : INT_MAX;
+	else
+	{
+		AUTOINFO = 0;
+		INFODELAY = 300000;
+	}
+	return mode;
+}
+
+void readSkinName()
+{
+	eString skin;
+	if (eConfig::getInstance()->getKey(configkey::skin, skin) == 0)
+	{
+		active_skin = skin;
+		f_support = active_skin.find("blueline") != eString::npos || active_skin.find("vizta") != eString::npos;
+	}
+}
+
+// The folder the viewer left last time, or the settings' start folder.
+void chooseFirstFolder()
+{
+	eString remembered;
+	if (eConfig::getInstance()->getKey(configkey::lastPath, remembered) == 0)
+		lastDir = remembered;
+	else
+		lastDir = startdir;
+	eDebug("[quelt]: xml startdir: %s  <<>> config startdir: %s", startdir.c_str(), lastDir.c_str());
+}
 } // namespace
 
 // The volume labels belong to the screen itself, so that they show while the
@@ -140,24 +214,55 @@ eQUELT::eQUELT() : eWindow(0), volumeGraphic(eWidget::desktop()), geminiVolume(e
 
 void eQUELT::init()
 {
+	resetNavigation();
+	// Children start hidden on this host; whatever the browser shows is shown here.
+	createFileList();
+	createInfoLine();
+	createColourKeys();
+	createStatusBar();
+	createInfoLabel();
+	claimLcd();
+	createTimers();
+	loadServerSettings();
+	const int mode = readPlaybackPreferences();
+	eDebug("[Quelt]: quelt %s is starting up", version);
+	readSkinName();
+	chooseFirstFolder();
+	if (readLogoConf() == 0)
+		hasPicon = true;
+	recheckTimer->start(1000, true);
+	CONNECTION = server.missingSet == 0;
+	loadList(mode, lastDir);
+}
+
+void eQUELT::resetNavigation()
+{
 	currentIndex = 0;
 	JumpInMinutes = jump = jump_old = 1;
 	jump_changed = info_menu = sMode = false;
+}
 
-	// Children start hidden on this host; whatever the browser shows is shown here.
+void eQUELT::createFileList()
+{
 	fileList = new eListBox<eListBoxEntryQUELT>(this, nullptr, 1, eListBoxEntryText::getEntryHeight(), "eListBox");
 	fileList->move(ePoint(10, fd + 20));
 	fileList->resize(eSize(getClientSize().width() - 20, 280));
 	fileList->show();
 	CONNECT(fileList->selected, eQUELT::listSelected);
 	CONNECT(fileList->selchanged, eQUELT::listSelChanged);
+}
 
+void eQUELT::createInfoLine()
+{
 	info = new eLabel(nullptr);
 	info->move(ePoint(50, 50));
 	info->resize(eSize(200, fd + 10));
 	info->setText("");
 	info->hide();
+}
 
+void eQUELT::createColourKeys()
+{
 	struct ColourKey
 	{
 		eLabel **label;
@@ -183,25 +288,27 @@ void eQUELT::init()
 		label->show();
 		*key.label = label;
 	}
+}
 
+void eQUELT::createStatusBar()
+{
 	statusBar = new eStatusBar(this, "eStatusBar");
 	statusBar->move(ePoint(10, getClientSize().height() - 115));
 	statusBar->resize(eSize(getClientSize().width() - 20, 110));
 	statusBar->loadDeco();
 	statusBar->show();
+}
 
+void eQUELT::createInfoLabel()
+{
 	Info = new eLabel(this);
 	Info->move(ePoint(50, 100));
 	Info->resize(eSize(580, 400));
 	Info->hide();
+}
 
-	// This host's LCD main page has no element beside the service name that the
-	// plug-in would have to clear.
-	eZapLCD *lcd = eZapLCD::getInstance();
-	lcd->lcdMenu->hide();
-	lcd->lcdMain->setServiceName("QUELT");
-	lcd->lcdMain->show();
-
+void eQUELT::createTimers()
+{
 	playTimer = std::make_unique<eTimer>(eApp);
 	recheckTimer = std::make_unique<eTimer>(eApp);
 	volumeTimer = std::make_unique<eTimer>(eApp);
@@ -217,63 +324,6 @@ void eQUELT::init()
 	CONNECT(infoCloseTimer->timeout, eQUELT::closeInfo);
 	CONNECT(shutdownTimer->timeout, eQUELT::closeApp);
 	CONNECT(eAVSwitch::getInstance()->volumeChanged, eQUELT::updateVolume);
-
-	eQUELTConfig &settings = eQUELTEngine::getInstance()->config;
-	settings.load();
-	server = settings.getServerConfig();
-	send_parms[0] = server.ip;
-	send_parms[1] = server.webifPort;
-	send_parms[2] = server.streamPort;
-	startdir = server.startdir;
-	cddrive = server.cddrive;
-	eDebug("[quelt]: startdir %s, cddrive %s", startdir.c_str(), cddrive.c_str());
-	// A password is always sent, with the user name even when that is empty (as
-	// VLC 3 wants it): a password that never reaches VLC only locks the viewer out.
-	const VlcServer vlc = vlcServerOf(server);
-	send_parms[3] = vlcCredentials(vlc);
-	chooseVlcDialect(vlc, true);
-
-	eConfig *config = eConfig::getInstance();
-	quelt_volume = 31;
-	int mode = 0;
-	config->getKey(configkey::lastmode, mode);
-	config->getKey(configkey::autoplay, AUTOPLAY);
-	config->getKey(configkey::autoinfo, AUTOINFO);
-	int delay = 0;
-	config->getKey(configkey::infodelay, delay);
-	if (delay >= 1)
-		// A stored value too large for a millisecond count waits as long as one can.
-		INFODELAY = delay <= INT_MAX / 60000 ? delay * 60000 : INT_MAX;
-	else
-	{
-		AUTOINFO = 0;
-		INFODELAY = 300000;
-	}
-
-	eDebug("[Quelt]: quelt %s is starting up", version);
-
-	eString skin;
-	if (config->getKey(configkey::skin, skin) == 0)
-	{
-		active_skin = skin;
-		f_support = active_skin.find("blueline") != eString::npos || active_skin.find("vizta") != eString::npos;
-	}
-
-	eString remembered;
-	if (config->getKey(configkey::lastPath, remembered) == 0)
-		lastDir = remembered;
-	else
-		lastDir = startdir;
-	eDebug("[quelt]: xml startdir: %s  <<>> config startdir: %s", startdir.c_str(), lastDir.c_str());
-
-	if (readLogoConf() == 0)
-		hasPicon = true;
-
-	recheckTimer->start(1000, true);
-
-	CONNECTION = server.missingSet == 0;
-
-	loadList(mode, lastDir);
 }
 
 eQUELT::~eQUELT()

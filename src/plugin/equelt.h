@@ -120,6 +120,19 @@ public:
 	// The pictures of the list's entries, which only point at them; released when
 	// the list is refilled.
 	std::vector<std::unique_ptr<gPixmap>> listIcons;
+
+private:
+	// -- The steps of init, in the order it takes them.
+	void resetNavigation();
+	void createFileList();
+	// The timed info line: a top-level label, not a child of the window.
+	void createInfoLine();
+	// The four labels over the colour keys, left to right.
+	void createColourKeys();
+	void createStatusBar();
+	void createInfoLabel();
+	// The seven timers and the volume switch, each tied to its slot.
+	void createTimers();
 };
 
 #endif
