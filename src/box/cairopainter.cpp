@@ -123,12 +123,7 @@ void CairoPainter::drawText(const eRect &rect, const eString &text, const gFont 
 void CairoPainter::drawWrapped(const eRect &rect, const eString &text, const gFont &font, int flags)
 {
 	PangoLayout *layout = PangoText::createLayout(m_cr, text, font);
-	pango_layout_set_width(layout, std::max(1, rect.w) * PANGO_SCALE);
-	pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-	if (flags & RT_HALIGN_CENTER)
-		pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-	else if (flags & RT_HALIGN_RIGHT)
-		pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+	PangoText::wrapAt(layout, rect.w, flags);
 	PangoRectangle logical;
 	pango_layout_get_pixel_extents(layout, nullptr, &logical);
 	int y = rect.y;

@@ -1,5 +1,7 @@
 #include "box/pangomeasurer.h"
 
+#include <algorithm>
+
 #include "box/pangotext.h"
 
 PangoMeasurer::PangoMeasurer()
@@ -29,4 +31,18 @@ eSize PangoMeasurer::measure(const eString &line, const gFont &font) const
 	pango_layout_get_pixel_extents(layout, nullptr, &logical);
 	g_object_unref(layout);
 	return eSize(logical.width, logical.height);
+}
+
+eSize PangoMeasurer::layOut(const eString &text, const gFont &font, int width, int flags) const
+{
+	if (!(flags & gPainter::RT_WRAP))
+		return TextMeasurer::layOut(text, font, width, flags);
+	PangoLayout *layout = PangoText::createLayout(m_cr, text, font);
+	PangoText::wrapAt(layout, width, flags);
+	PangoRectangle logical;
+	pango_layout_get_pixel_extents(layout, nullptr, &logical);
+	g_object_unref(layout);
+	// Centred or right-aligned lines start inside the area: what counts is where
+	// the ink of the layout ends.
+	return eSize(std::max(logical.x, 0) + logical.width, logical.height);
 }

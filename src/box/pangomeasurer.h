@@ -19,6 +19,8 @@ public:
 
 	// The logical size of the line: its advance width and the font's line height.
 	eSize measure(const eString &line, const gFont &font) const override;
+	// Laid out as the painter lays it out (see CairoPainter::drawText).
+	eSize layOut(const eString &text, const gFont &font, int width, int flags) const override;
 
 	void install() const { TextMeasurer::setActive(this); }
 	// Restores the default when this measurer is the active one.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/gpainter.h"
+
 namespace PangoText
 {
 eString toUtf8(const eString &text)
@@ -53,5 +55,15 @@ PangoLayout *createLayout(cairo_t *cr, const eString &text, const gFont &font)
 	eString utf8 = toUtf8(text);
 	pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
 	return layout;
+}
+
+void wrapAt(PangoLayout *layout, int width, int flags)
+{
+	pango_layout_set_width(layout, std::max(1, width) * PANGO_SCALE);
+	pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+	if (flags & gPainter::RT_HALIGN_CENTER)
+		pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+	else if (flags & gPainter::RT_HALIGN_RIGHT)
+		pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
 }
 } // namespace PangoText

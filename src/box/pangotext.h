@@ -25,6 +25,10 @@ PangoFontDescription *describe(const gFont &font);
 // A layout for one piece of text on cr, set up with the font and the options.
 // The caller unrefs it.
 PangoLayout *createLayout(cairo_t *cr, const eString &text, const gFont &font);
+
+// Makes a layout wrap at width, word by word and inside a word too long for a
+// line, aligned as the platform's text flags say.
+void wrapAt(PangoLayout *layout, int width, int flags);
 } // namespace PangoText
 
 #endif

@@ -50,8 +50,19 @@ void eCheckbox::redrawWidget(gPainter *target, const eRect &area)
 	target->fill(eRect(box.x + 2, box.y + 2, box.w - 4, box.h - 4), gColor(0x20, 0x20, 0x20));
 	if (m_checked)
 		target->fill(eRect(box.x + 5, box.y + 5, box.w - 10, box.h - 10), getForegroundColor());
-	eRect text = m_swap ? eRect(client.x, client.y, client.w - side - 8, client.h)
-			    : eRect(client.x + side + 8, client.y, client.w - side - 8, client.h);
+	eRect text;
+	int flags = 0;
+	textArea(text, flags);
 	target->setForegroundColor(getForegroundColor());
-	target->renderText(text, getText(), gPainter::RT_VALIGN_CENTER);
+	target->renderText(text, getText(), flags);
+}
+
+bool eCheckbox::textArea(eRect &area, int &flags) const
+{
+	eRect client = getClientRect();
+	int side = std::min(20, client.h);
+	area = m_swap ? eRect(client.x, client.y, client.w - side - 8, client.h)
+		      : eRect(client.x + side + 8, client.y, client.w - side - 8, client.h);
+	flags = gPainter::RT_VALIGN_CENTER;
+	return true;
 }

@@ -22,6 +22,7 @@ public:
 
 	int eventHandler(const eWidgetEvent &event) override;
 	void describe(eString &out) const override;
+	bool textArea(eRect &area, int &flags) const override;
 
 protected:
 	void redrawWidget(gPainter *target, const eRect &area) override;

@@ -12,6 +12,16 @@ void eLabel::redrawWidget(gPainter *target, const eRect &area)
 	eWidget::redrawWidget(target, area);
 	if (getText().empty())
 		return;
+	eRect text;
+	int flags = 0;
+	textArea(text, flags);
 	target->setForegroundColor(getForegroundColor());
-	target->renderText(getClientRect(), getText(), textFlags() | gPainter::RT_WRAP);
+	target->renderText(text, getText(), flags);
+}
+
+bool eLabel::textArea(eRect &area, int &flags) const
+{
+	area = getClientRect();
+	flags = textFlags() | gPainter::RT_WRAP;
+	return true;
 }

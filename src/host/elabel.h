@@ -12,6 +12,7 @@ public:
 	const char *className() const override { return "eLabel"; }
 	// The platform's label flags, kept as given.
 	int getFlags() const { return m_flags; }
+	bool textArea(eRect &area, int &flags) const override;
 
 protected:
 	void redrawWidget(gPainter *target, const eRect &area) override;

@@ -99,5 +99,15 @@ void eNumber::redrawWidget(gPainter *target, const eRect &area)
 	eRect client = getClientRect();
 	target->fill(client, hasFocus() ? gColor(0x30, 0x50, 0x90) : gColor(0x28, 0x28, 0x28));
 	target->setForegroundColor(getForegroundColor());
-	target->renderText(client, getText(), gPainter::RT_HALIGN_CENTER | gPainter::RT_VALIGN_CENTER);
+	eRect text;
+	int flags = 0;
+	textArea(text, flags);
+	target->renderText(text, getText(), flags);
+}
+
+bool eNumber::textArea(eRect &area, int &flags) const
+{
+	area = getClientRect();
+	flags = gPainter::RT_HALIGN_CENTER | gPainter::RT_VALIGN_CENTER;
+	return true;
 }

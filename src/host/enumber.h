@@ -36,6 +36,7 @@ public:
 
 protected:
 	void redrawWidget(gPainter *target, const eRect &area) override;
+	bool textArea(eRect &area, int &flags) const override;
 	void lostFocus() override { m_typed = 0; }
 
 private:

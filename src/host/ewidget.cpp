@@ -384,7 +384,22 @@ void eWidget::setForegroundColor(const gColor &c)
 void eWidget::setFont(const gFont &f)
 {
 	m_font = f;
+	m_fontKnown = true;
 	invalidate();
+}
+
+const gFont &eWidget::getFont() const
+{
+	// Asked at the first use rather than in the constructor, where the class
+	// name is still that of the base.
+	if (!m_fontKnown)
+	{
+		gFont skinFont;
+		if (screen().fontLookup && screen().fontLookup(className(), skinFont))
+			m_font = skinFont;
+		m_fontKnown = true;
+	}
+	return m_font;
 }
 
 void eWidget::addToFocusChain(eWidget *w)
@@ -559,11 +574,12 @@ void eWidget::redraw(gPainter &painter)
 	painter.clip(frame);
 	painter.setLogicalZero(frame.topLeft());
 	eRect local(ePoint(0, 0), m_size);
-	painter.setFont(m_font);
+	painter.setFont(getFont());
 	painter.setForegroundColor(m_foregroundColor);
 	painter.setBackgroundColor(m_backgroundColor);
 	eraseBackground(&painter, local);
 	redrawWidget(&painter, local);
+	warnIfTextClipped();
 	if (!m_children.empty())
 	{
 		painter.resetLogicalZero();
@@ -625,4 +641,35 @@ eWidget *eWidget::keyTarget()
 			return w;
 	}
 	return nullptr;
+}
+
+bool eWidget::textClipped() const
+{
+	eRect area;
+	int flags = 0;
+	const eString &text = getText();
+	if (text.empty() || !textArea(area, flags))
+		return false;
+	if (area.w <= 0 || area.h <= 0)
+		return true;
+	ClipCheck &c = m_clipCheck;
+	const gFont &font = getFont();
+	if (!c.valid || c.text != text || c.area != area || c.font != font)
+	{
+		c.text = text;
+		c.area = area;
+		c.font = font;
+		c.clipped = !TextMeasurer::active().fits(text, font, eSize(area.w, area.h), flags);
+		c.valid = true;
+	}
+	return c.clipped;
+}
+
+void eWidget::warnIfTextClipped()
+{
+	if (getText() == m_clipWarned || !textClipped())
+		return;
+	m_clipWarned = getText();
+	eWarning("[screen] text does not fit %s \"%s\" (%dx%d, %s %d px): \"%s\"", className(), getName().c_str(), m_size.w,
+		m_size.h, getFont().family.c_str(), getFont().pointSize, getText().c_str());
 }

@@ -113,7 +113,9 @@ public:
 	const gColor &getBackgroundColor() const { return m_backgroundColor; }
 	const gColor &getForegroundColor() const { return m_foregroundColor; }
 	bool hasBackgroundColor() const { return m_hasBackground; }
-	const gFont &getFont() const { return m_font; }
+	// The font set on the widget; until one is, the skin's font named after the
+	// widget's class ("eLabel", "eCheckbox", "eWindow", ...), else the default.
+	const gFont &getFont() const;
 
 	// Colour and font names that are not written out ("std_dred") are asked of
 	// these lookups; the skin installs them. Colours written "#rrggbb" or
@@ -184,6 +186,13 @@ public:
 	virtual void describe(eString &out) const {}
 	// For the snapshot text: extra lines below the widget (a list's entries).
 	virtual void describeLines(std::vector<eString> &lines) const {}
+	// Whether the widget draws getText(), and if so where (widget coordinates)
+	// and with which of gPainter's text flags.
+	virtual bool textArea(eRect &area, int &flags) const { return false; }
+	// Whether the widget's text fails to show whole in its text area, as the
+	// active text measurer lays it out. The snapshot marks such a widget
+	// "clipped", and its first paint with that text logs a warning.
+	bool textClipped() const;
 
 	// A token that expires when the widget dies, for callers that must notice.
 	std::weak_ptr<char> lifeToken() const { return m_life; }
@@ -231,7 +240,9 @@ private:
 	gColor m_backgroundColor{0, 0, 0, 0};
 	gColor m_foregroundColor{255, 255, 255};
 	bool m_hasBackground = false;
-	gFont m_font;
+	// Set by setFont, or else resolved from the skin at the first getFont.
+	mutable gFont m_font;
+	mutable bool m_fontKnown = false;
 	std::vector<eActionMap *> m_actionMaps;
 	// Kept on the top-level widget only.
 	std::vector<eWidget *> m_focusChain;
@@ -241,6 +252,20 @@ private:
 	int m_pendingCode = 0;
 	bool m_deleting = false;
 	std::shared_ptr<char> m_life = std::make_shared<char>(0);
+	// The last text measured for textClipped, with its area, font and verdict,
+	// and the last text warned about, so that a paint measures and warns only
+	// after a change.
+	struct ClipCheck
+	{
+		eString text;
+		eRect area;
+		gFont font;
+		bool clipped = false;
+		bool valid = false;
+	};
+	mutable ClipCheck m_clipCheck;
+	eString m_clipWarned;
+	void warnIfTextClipped();
 };
 
 #endif

@@ -52,6 +52,16 @@ void eWindow::redrawWidget(gPainter *target, const eRect &area)
 	eRect title(borderWidth, borderWidth, area.w - 2 * borderWidth, titleBarHeight);
 	target->fill(title, titleColor);
 	target->setForegroundColor(getForegroundColor());
-	target->renderText(eRect(title.x + 10, title.y, title.w - 20, title.h), getText(), gPainter::RT_VALIGN_CENTER);
+	eRect text;
+	int flags = 0;
+	textArea(text, flags);
+	target->renderText(text, getText(), flags);
 	eWidget::redrawWidget(target, area);
+}
+
+bool eWindow::textArea(eRect &area, int &flags) const
+{
+	area = eRect(borderWidth + 10, borderWidth, getSize().w - 2 * borderWidth - 20, titleBarHeight);
+	flags = gPainter::RT_VALIGN_CENTER;
+	return true;
 }

@@ -25,6 +25,7 @@ public:
 
 protected:
 	void redrawWidget(gPainter *target, const eRect &area) override;
+	bool textArea(eRect &area, int &flags) const override;
 	eRect clientRectFor(const eSize &frame) const override;
 };
 

@@ -23,6 +23,34 @@ eSize TextMeasurer::measure(const eString &line, const gFont &font) const
 	return eSize(int(std::lround(0.55 * font.pointSize * double(line.size()))), font.pointSize);
 }
 
+eSize TextMeasurer::layOut(const eString &text, const gFont &font, int width, int flags) const
+{
+	eSize total(0, 0);
+	size_t start = 0;
+	while (start != eString::npos)
+	{
+		size_t end = text.find('\n', start);
+		eSize line = measure(text.substr(start, end == eString::npos ? eString::npos : end - start), font);
+		int rows = 1;
+		if ((flags & gPainter::RT_WRAP) && width > 0 && line.width() > width)
+		{
+			rows = (line.width() + width - 1) / width;
+			line = eSize(width, line.height());
+		}
+		total = eSize(std::max(total.width(), line.width()), total.height() + rows * line.height());
+		start = end == eString::npos ? eString::npos : end + 1;
+	}
+	return total;
+}
+
+bool TextMeasurer::fits(const eString &text, const gFont &font, eSize area, int flags) const
+{
+	if (text.empty())
+		return true;
+	eSize need = layOut(text, font, area.width(), flags);
+	return need.width() <= area.width() && need.height() <= area.height();
+}
+
 const TextMeasurer &TextMeasurer::active()
 {
 	return *activeMeasurer;

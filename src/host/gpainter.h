@@ -51,6 +51,14 @@ class TextMeasurer
 public:
 	virtual ~TextMeasurer() = default;
 	virtual eSize measure(const eString &line, const gFont &font) const;
+	// The size text takes when it is laid out in an area width pixels wide as the
+	// screen draws it: with gPainter::RT_WRAP wrapped at the width, otherwise
+	// broken at '\n' only (a line may then be wider than the area). The default
+	// wraps an estimate; the box's measurer lays the text out as it draws it.
+	virtual eSize layOut(const eString &text, const gFont &font, int width, int flags) const;
+	// Whether the text, drawn in an area of that size with those flags, shows
+	// whole: nothing of it falls outside the area.
+	bool fits(const eString &text, const gFont &font, eSize area, int flags) const;
 	// The measurer in use. setActive does not take ownership; null restores the default.
 	static const TextMeasurer &active();
 	static void setActive(const TextMeasurer *measurer);

@@ -41,6 +41,8 @@ void WidgetDump::dump(const eWidget *w, int depth, eString &out)
 		out += " focus";
 	if (w->isModal())
 		out += " modal";
+	if (w->textClipped())
+		out += " clipped";
 	eString extra;
 	w->describe(extra);
 	out += extra;
