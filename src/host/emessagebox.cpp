@@ -154,6 +154,8 @@ int eMessageBox::focusedValue() const
 
 void eMessageBox::willShow()
 {
+	// A line a key script can wait for ("await 20000 [host] message box shown").
+	eDebug("[host] message box shown: %s", getText().c_str());
 	if (m_timer)
 		m_timer->start(long(m_timeout) * 1000, true);
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "host/elabel.h"
 #include "host/eskin.h"
 #include "host/ewidget.h"
+#include "host/ewindow.h"
 #include "host/gpixmap.h"
 #include "host/log.h"
 #include "host/paths.h"
@@ -268,3 +270,21 @@ TEST_F(SkinTest, TheActiveSkinIsChosenAndForgotten)
 	EXPECT_EQ(eSkin::getActive(), nullptr) << "a destroyed skin is no longer active";
 }
 } // namespace
+
+// A widget without a font of its own takes the active skin's font named after
+// its class; one with its own keeps it, and a class the skin names no font for
+// keeps the default.
+TEST_F(SkinTest, AWidgetTakesTheSkinsFontForItsClassUnlessItHasItsOwn)
+{
+	writeFile(skinFile, R"(<skin><font name="eLabel" family="DejaVu Sans Condensed" size="18"/></skin>)");
+	eSkin skin;
+	ASSERT_EQ(skin.load(skinFile.c_str()), 0);
+	skin.makeActive();
+	eLabel plain(nullptr);
+	eLabel own(nullptr);
+	own.setFont(gFont("DejaVu Serif", 24));
+	eWindow window;
+	EXPECT_EQ(plain.getFont(), gFont("DejaVu Sans Condensed", 18));
+	EXPECT_EQ(own.getFont(), gFont("DejaVu Serif", 24));
+	EXPECT_EQ(window.getFont(), gFont());
+}

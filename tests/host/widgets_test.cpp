@@ -352,6 +352,46 @@ TEST_F(WidgetsTest, TextParagraphMeasuresWithTheDefaultEstimate)
 	para->destroy();
 }
 
+// With the default estimate (11 pixels a byte and 20 a line at 20 pixels), a
+// label of 100x20 holds nine bytes on a line; a longer text wraps onto a line
+// the label has no room for, and the snapshot says so.
+TEST_F(WidgetsTest, ATextThatDoesNotFitItsWidgetIsMarkedClippedInTheDump)
+{
+	struct Case
+	{
+		const char *text;
+		eSize size;
+		bool clipped;
+	} cases[] = {
+		{"", {100, 20}, false},
+		{"fits here", {100, 20}, false},
+		{"too long here", {100, 20}, true},
+		{"too long here", {100, 40}, false}, // wraps onto a second line that fits
+		{"one\ntwo\nthree", {100, 40}, true},
+		{"x", {0, 0}, true},
+	};
+	for (const Case &c : cases)
+	{
+		eLabel label(nullptr);
+		label.resize(c.size);
+		label.setFont(gFont("DejaVu Sans", 20));
+		label.setText(c.text);
+		EXPECT_EQ(label.textClipped(), c.clipped) << c.text << " in " << c.size.w << "x" << c.size.h;
+		label.show();
+		EXPECT_EQ(WidgetDump::screen().find(" clipped") != eString::npos, c.clipped) << WidgetDump::screen();
+		label.hide();
+	}
+
+	// A check box draws its text beside the box: 28 pixels less room.
+	eCheckbox box(nullptr);
+	box.resize(eSize(127, 30));
+	box.setFont(gFont("DejaVu Sans", 20));
+	box.setText("fits here");
+	EXPECT_FALSE(box.textClipped());
+	box.resize(eSize(126, 30));
+	EXPECT_TRUE(box.textClipped());
+}
+
 TEST_F(WidgetsTest, RepaintHookHearsOfVisibleChangesOnlyAndAtomicListUpdatesOnce)
 {
 	int calls = 0;
