@@ -361,6 +361,8 @@ void eListBoxBase::describeLines(std::vector<eString> &lines) const
 		line += eString::format("[%d] ", i) + WidgetDump::quote(e->getText());
 		if (!shown)
 			line += " (scrolled out)";
+		else if (e->drawnClipped())
+			line += " clipped";
 		lines.push_back(line);
 	}
 }
@@ -380,7 +382,9 @@ void eListBoxBase::redrawWidget(gPainter *target, const eRect &area)
 			break;
 		eRect rect(0, row * m_itemHeight, client.w, m_itemHeight);
 		gColor activeB = m_activeB, activeF = m_activeF, normalB = m_normalB, normalF = m_normalF;
+		unsigned clippedBefore = target->clippedTexts();
 		e->redraw(target, rect, activeB, activeF, normalB, normalF, (e == m_current && focused) ? 1 : 0);
+		e->clipped = target->clippedTexts() != clippedBefore;
 	}
 	target->moveLogicalZero(ePoint(-client.x, -client.y));
 }

@@ -42,10 +42,17 @@ public:
 	void drawEntryRect(gPainter *rc, const eRect &rect, const gColor &coActiveB, const gColor &coActiveF,
 		const gColor &coNormalB, const gColor &coNormalF, int highlited);
 
+	// Whether the entry's last draw left part of its text unseen (see
+	// gPainter::clippedTexts); the snapshot marks such an entry "clipped".
+	bool drawnClipped() const { return clipped; }
+
 protected:
 	eListBoxBase *listbox;
 	eString helptext;
 	int selectable;
+
+private:
+	bool clipped = false;
 
 	friend class eListBoxBase;
 };

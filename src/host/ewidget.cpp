@@ -578,7 +578,9 @@ void eWidget::redraw(gPainter &painter)
 	painter.setForegroundColor(m_foregroundColor);
 	painter.setBackgroundColor(m_backgroundColor);
 	eraseBackground(&painter, local);
+	unsigned clippedBefore = painter.clippedTexts();
 	redrawWidget(&painter, local);
+	m_paintClipped = painter.clippedTexts() != clippedBefore ? painter.lastClippedText() : eString();
 	warnIfTextClipped();
 	if (!m_children.empty())
 	{
@@ -645,6 +647,11 @@ eWidget *eWidget::keyTarget()
 
 bool eWidget::textClipped() const
 {
+	return !m_paintClipped.empty() || ownTextClipped();
+}
+
+bool eWidget::ownTextClipped() const
+{
 	eRect area;
 	int flags = 0;
 	const eString &text = getText();
@@ -667,9 +674,11 @@ bool eWidget::textClipped() const
 
 void eWidget::warnIfTextClipped()
 {
-	if (getText() == m_clipWarned || !textClipped())
+	eString text = !m_paintClipped.empty() ? m_paintClipped : ownTextClipped() ? getText() : eString();
+	if (text.empty() || text == m_clipWarned)
 		return;
-	m_clipWarned = getText();
+	m_clipWarned = text;
+	const gFont &font = getFont();
 	eWarning("[screen] text does not fit %s \"%s\" (%dx%d, %s %d px): \"%s\"", className(), getName().c_str(), m_size.w,
-		m_size.h, getFont().family.c_str(), getFont().pointSize, getText().c_str());
+		m_size.h, font.family.c_str(), font.pointSize, text.c_str());
 }

@@ -190,8 +190,9 @@ public:
 	// and with which of gPainter's text flags.
 	virtual bool textArea(eRect &area, int &flags) const { return false; }
 	// Whether the widget's text fails to show whole in its text area, as the
-	// active text measurer lays it out. The snapshot marks such a widget
-	// "clipped", and its first paint with that text logs a warning.
+	// active text measurer lays it out, or its last paint drew a text (a list's
+	// entry, say) that did not show whole. The snapshot marks such a widget
+	// "clipped", and the first paint of each such text logs a warning.
 	bool textClipped() const;
 
 	// A token that expires when the widget dies, for callers that must notice.
@@ -264,6 +265,9 @@ private:
 		bool valid = false;
 	};
 	mutable ClipCheck m_clipCheck;
+	bool ownTextClipped() const;
+	// The text the last paint drew that did not show whole; empty when all did.
+	eString m_paintClipped;
 	eString m_clipWarned;
 	void warnIfTextClipped();
 };

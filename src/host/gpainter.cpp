@@ -170,6 +170,14 @@ void gPainter::renderText(const eRect &area, const eString &text, int flags)
 	const eRect &c = m_clips.back();
 	if (text.empty() || c.isEmpty() || r.intersected(c).isEmpty())
 		return;
+	eSize need = TextMeasurer::active().layOut(text, m_font, r.w, flags);
+	int x = r.x;
+	if (flags & RT_HALIGN_CENTER)
+		x += (r.w - need.w) / 2;
+	else if (flags & RT_HALIGN_RIGHT)
+		x += r.w - need.w;
+	int y = (flags & RT_VALIGN_CENTER) ? r.y + (r.h - need.h) / 2 : r.y;
+	noteTextBox(text, eRect(x, y, need.w, need.h), r, c);
 	drawText(r, text, m_font, m_foreground, flags, c);
 }
 
@@ -180,5 +188,14 @@ void gPainter::renderPara(const eTextPara &para, ePoint offset)
 	const eRect &c = m_clips.back();
 	if (para.getText().empty() || c.isEmpty() || r.intersected(c).isEmpty())
 		return;
+	noteTextBox(para.getText(), r, r, c);
 	drawText(r, para.getText(), para.getFont(), m_foreground, para.getFlags(), c);
+}
+
+void gPainter::noteTextBox(const eString &text, const eRect &box, const eRect &area, const eRect &clip)
+{
+	if (box.isEmpty() || (box.intersected(area) == box && box.intersected(clip) == box))
+		return;
+	++m_clippedTexts;
+	m_lastClippedText = text;
 }

@@ -170,6 +170,13 @@ public:
 	// Called when a paint pass is complete.
 	virtual void flush() {}
 
+	// How many texts this painter drew that do not show whole: larger than their
+	// area as the active measurer lays them out, or reaching outside the clip.
+	// A widget compares the count before and after it paints; the last such
+	// text is kept for its warning.
+	unsigned clippedTexts() const { return m_clippedTexts; }
+	const eString &lastClippedText() const { return m_lastClippedText; }
+
 protected:
 	// Device coordinates; clip is never empty and already applied to rect for fills.
 	virtual void drawFill(const eRect &rect, const gColor &color) {}
@@ -179,12 +186,17 @@ protected:
 
 private:
 	eRect toDevice(const eRect &r) const { return eRect(r.x + m_zero.x, r.y + m_zero.y, r.w, r.h); }
+	// Counts the text when the box it takes (device coordinates) does not lie
+	// within both its area and the clip.
+	void noteTextBox(const eString &text, const eRect &box, const eRect &area, const eRect &clip);
 
 	gColor m_foreground{255, 255, 255};
 	gColor m_background{0, 0, 0};
 	gFont m_font;
 	ePoint m_zero;
 	std::vector<eRect> m_clips;
+	unsigned m_clippedTexts = 0;
+	eString m_lastClippedText;
 };
 
 #endif

@@ -66,8 +66,23 @@ std::vector<SnapshotWidget> snapshotWidgets(const std::string &snapshot)
 	while (std::getline(in, line))
 	{
 		size_t indent = line.find_first_not_of(' ');
-		if (indent == std::string::npos || line[indent] == '>' || line[indent] == '-')
-			continue; // a list's entry
+		if (indent == std::string::npos)
+			continue;
+		if (line[indent] == '>' || line[indent] == '-')
+		{
+			// A list's entry: `> [3] "text"`, marks after it.
+			size_t at = line.find('"', indent);
+			if (at == std::string::npos)
+				continue;
+			SnapshotWidget e;
+			e.line = line;
+			e.depth = int(indent / 2);
+			e.className = "entry";
+			e.text = quoted(line, at);
+			e.clipped = hasMark(line, at, "clipped");
+			widgets.push_back(e);
+			continue;
+		}
 		size_t space = line.find(" \"", indent);
 		if (space == std::string::npos)
 			continue;

@@ -22,7 +22,8 @@ struct SnapshotWidget
 	std::string line;   // as the snapshot has it
 };
 
-// The widget lines of a snapshot; a list's entry lines are not widgets.
+// The widget lines of a snapshot, and a list's entry lines after its own, as
+// widgets of the class "entry" without a name or a rectangle.
 std::vector<SnapshotWidget> snapshotWidgets(const std::string &snapshot);
 
 // The first widget whose text is text, if any.
