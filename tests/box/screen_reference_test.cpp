@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "box/stillpicture.h"
 #include "browser/elistboxentryquelt.h"
 #include "host/echeckbox.h"
@@ -25,6 +24,7 @@
 #include "host/ewindow.h"
 #include "host/gpixmap.h"
 #include "support/hostfixture.h"
+#include "support/screenfixture.h"
 
 namespace
 {

@@ -16,13 +16,13 @@
 
 #include "box/boxdecoder.h"
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "box/stillpicture.h"
 #include "host/eservice.h"
 #include "host/ezaplcd.h"
 #include "host/mainloop.h"
 #include "support/hostfixture.h"
 #include "support/process.h"
+#include "support/screenfixture.h"
 
 namespace fs = std::filesystem;
 using ScreenTest::near;

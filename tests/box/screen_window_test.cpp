@@ -17,7 +17,6 @@
 #include <SDL.h>
 
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "box/sdlaudio.h"
 #include "host/actions.h"
 #include "host/elistbox.h"
@@ -25,6 +24,7 @@
 #include "host/mainloop.h"
 #include "support/hostfixture.h"
 #include "support/process.h"
+#include "support/screenfixture.h"
 
 extern char **environ;
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <functional>
 #include <iterator>
 
-#include "browser/browserfixture.h"
 #include "config/configkeys.h"
 #include "host/xmltree.h"
+#include "support/browserfixture.h"
 
 namespace
 {

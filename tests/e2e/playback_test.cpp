@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "e2e/endtoend.h"
+#include "support/endtoend.h"
 
 namespace
 {

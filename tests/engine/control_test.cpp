@@ -10,12 +10,12 @@
 
 #include "config/configkeys.h"
 #include "engine/engine.h"
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
 #include "host/econfig.h"
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/gpixmap.h"
+#include "support/enginefixture.h"
 #include "support/hostfixture.h"
 #include "support/vlcdouble.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "box/boxdecoder.h"
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
+#include "support/enginefixture.h"
 
 extern char **environ;
 

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
 #include "host/elabel.h"
+#include "support/enginefixture.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/enginefixture.h"
 #include "host/actions.h"
+#include "support/enginefixture.h"
 
 namespace
 {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "config/configkeys.h"
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
 #include "host/econfig.h"
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/eservice.h"
 #include "host/ewidget.h"
+#include "support/enginefixture.h"
 
 namespace
 {

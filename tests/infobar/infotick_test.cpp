@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "infobar/infobarfixture.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/infobarfixture.h"
+#include "support/mainwindowfixture.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "vlc/etcp.h"
 #include "vlc/httpget.h"
 

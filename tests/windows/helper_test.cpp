@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "browser/elistboxentryquelt.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
+#include "support/windowsfixture.h"
 #include "windows/equelthelper.h"
-#include "windows/windowsfixture.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "box/screen_fixture.h"
+#include "support/screenfixture.h"
 
 #include <gtest/gtest.h>
 

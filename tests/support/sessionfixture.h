@@ -1,5 +1,5 @@
-#ifndef SESSION_SESSIONFIXTURE_H
-#define SESSION_SESSIONFIXTURE_H
+#ifndef SUPPORT_SESSIONFIXTURE_H
+#define SUPPORT_SESSIONFIXTURE_H
 
 // The main window playing through the real engine against VLC's double: a
 // listing of three files, a stream the double serves for each of them, the
@@ -31,8 +31,8 @@
 #include "host/ezaplcd.h"
 #include "host/paths.h"
 #include "infobar/equeltinfo.h"
-#include "plugin/mainwindowfixture.h"
 #include "session/backgroundpicture.h"
+#include "support/mainwindowfixture.h"
 #include "timerguard/guardclock.h"
 
 namespace sessiontest

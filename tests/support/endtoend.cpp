@@ -1,4 +1,4 @@
-#include "e2e/endtoend.h"
+#include "support/endtoend.h"
 
 #include <unistd.h>
 

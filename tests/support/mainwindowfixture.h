@@ -1,5 +1,5 @@
-#ifndef PLUGIN_MAINWINDOWFIXTURE_H
-#define PLUGIN_MAINWINDOWFIXTURE_H
+#ifndef SUPPORT_MAINWINDOWFIXTURE_H
+#define SUPPORT_MAINWINDOWFIXTURE_H
 
 // The main window on the headless host: a temporary box root with a settings file
 // for VLC's double, a small skin, the engine's store emptied, a virtual clock.

@@ -1,5 +1,5 @@
-#ifndef ENGINE_ENGINEFIXTURE_H
-#define ENGINE_ENGINEFIXTURE_H
+#ifndef SUPPORT_ENGINEFIXTURE_H
+#define SUPPORT_ENGINEFIXTURE_H
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/enginefixture.h"
+#include "support/enginefixture.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>

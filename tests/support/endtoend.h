@@ -1,5 +1,5 @@
-#ifndef E2E_ENDTOEND_H
-#define E2E_ENDTOEND_H
+#ifndef SUPPORT_ENDTOEND_H
+#define SUPPORT_ENDTOEND_H
 
 // The plug-in as a person runs it: the real quelt-box with the plug-in from the
 // staged box root, a key script, and a VLC that serves the sample media folder
