@@ -25,6 +25,7 @@
 #include "host/gpixmap.h"
 #include "support/hostfixture.h"
 #include "support/screenfixture.h"
+#include "support/testfiles.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ protected:
 
 	void showBackground()
 	{
-		std::ifstream in(ScreenTest::stagedRoot() + pictures + "quelt.mvi", std::ios::binary);
+		std::ifstream in(stagedBoxRoot().string() + pictures + "quelt.mvi", std::ios::binary);
 		std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 		DecodedPicture still;
 		std::string error;

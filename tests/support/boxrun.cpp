@@ -46,7 +46,8 @@ bool copyBoxRoot(const fs::path &from, const fs::path &to, std::string &error)
 const char *const shortenedEngineWaits = "playout=1500,videostall=5000,audiostall=5000";
 
 ProcessResult runHeadlessBox(const fs::path &box, const fs::path &root, const fs::path &work,
-	const std::string &script, const fs::path &shots, int timeoutSeconds, EngineWaits waits)
+	const std::string &script, const fs::path &shots, int timeoutSeconds, EngineWaits waits,
+	const std::vector<std::string> &arguments)
 {
 	writeWholeFile(work / "keys", script);
 	// Under the sanitizers: the font libraries keep their caches to the end of
@@ -58,7 +59,8 @@ ProcessResult runHeadlessBox(const fs::path &box, const fs::path &root, const fs
 		"TSAN_OPTIONS=suppressions=" + (work / "tsan.supp").string()};
 	if (waits == EngineWaits::shortened)
 		environment.push_back(std::string("QUELT_ENGINE_TIMINGS=") + shortenedEngineWaits);
-	return runProcess({box.string(), "--root", root.string(), "--headless", "--keys", (work / "keys").string(),
-						  "--snapshots", shots.string()},
-		timeoutSeconds, environment);
+	std::vector<std::string> argv = {box.string(), "--root", root.string(), "--headless", "--keys",
+		(work / "keys").string(), "--snapshots", shots.string()};
+	argv.insert(argv.end(), arguments.begin(), arguments.end());
+	return runProcess(argv, timeoutSeconds, environment);
 }

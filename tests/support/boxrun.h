@@ -2,10 +2,12 @@
 #define SUPPORT_BOXRUN_H
 
 // One headless run of the real quelt-box with a key script, as the tests that
-// drive the box make it.
+// drive the box make it. BoxSandbox (support/boxsandbox.h) wraps it with the
+// root, the settings and the snapshots of one run.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/process.h"
 #include "support/testfiles.h"
@@ -29,12 +31,13 @@ enum class EngineWaits
 extern const char *const shortenedEngineWaits;
 
 // Runs box headless on root with script as its key script (written to
-// work/keys) and its snapshots going to shots, for at most timeoutSeconds
-// (kept below the tests' own limit in ctest, so a hung box's output is shown).
-// Under the sanitizers the font libraries' own doings are suppressed (the
-// suppression files go to work too).
+// work/keys), its snapshots going to shots and arguments added to its command
+// line, for at most timeoutSeconds (kept below the tests' own limit in ctest,
+// so a hung box's output is shown). Under the sanitizers the font libraries'
+// own doings are suppressed (the suppression files go to work too).
 ProcessResult runHeadlessBox(const std::filesystem::path &box, const std::filesystem::path &root,
 	const std::filesystem::path &work, const std::string &script, const std::filesystem::path &shots,
-	int timeoutSeconds, EngineWaits waits = EngineWaits::shortened);
+	int timeoutSeconds, EngineWaits waits = EngineWaits::shortened,
+	const std::vector<std::string> &arguments = {});
 
 #endif
