@@ -30,6 +30,15 @@ enum class EngineWaits
 // environment (QUELT_ENGINE_TIMINGS).
 extern const char *const shortenedEngineWaits;
 
+// A sanitizer's options for the box (the value of LSAN_OPTIONS or
+// TSAN_OPTIONS): what the environment gave (inherited, null when unset) and
+// ours together, each option named once. The environment's win over ours
+// (scripts/test's halt_on_error reaches the box), except the suppression
+// files, which must be the ones the run wrote: an inherited suppressions
+// option is dropped. Options are separated by ':', ',' or white space, as the
+// sanitizer runtime reads them, and a quoted value may hold any of these.
+std::string sanitizerOptionsForBox(const char *inherited, const std::string &ours);
+
 // Runs box headless on root with script as its key script (written to
 // work/keys), its snapshots going to shots and arguments added to its command
 // line, for at most timeoutSeconds (kept below the tests' own limit in ctest,
