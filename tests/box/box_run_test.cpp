@@ -4,54 +4,40 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "support/boxrun.h"
+#include "support/boxsandbox.h"
 #include "support/process.h"
 
-extern char **environ;
 namespace fs = std::filesystem;
 
 namespace
 {
+// The box on an empty root with the test plug-in.
 class BoxRun : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		char tmpl[] = "/tmp/quelt-boxrun-XXXXXX";
-		ASSERT_NE(mkdtemp(tmpl), nullptr);
-		m_dir = tmpl;
-		fs::create_directories(m_dir / "root");
+		std::string error;
+		ASSERT_TRUE(m_box.create(error)) << error;
 	}
-	void TearDown() override { fs::remove_all(m_dir); }
 
 	ProcessResult runBox(const std::string &script, std::vector<std::string> extra = {})
 	{
-		std::ofstream(m_dir / "keys") << script;
-		std::vector<std::string> argv = {QUELT_BOX_PATH, "--root", (m_dir / "root").string(), "--headless",
-		                                 "--keys", (m_dir / "keys").string(), "--snapshots", (m_dir / "shots").string(),
-		                                 "--plugin", TEST_PLUGIN_PATH};
-		argv.insert(argv.end(), extra.begin(), extra.end());
-		return runProcess(argv, 60);
+		std::vector<std::string> arguments = {"--plugin", TEST_PLUGIN_PATH};
+		arguments.insert(arguments.end(), extra.begin(), extra.end());
+		return m_box.run(script, 60, EngineWaits::product, arguments);
 	}
 
-	std::string snapshot(const std::string &name)
-	{
-		std::ifstream in(m_dir / "shots" / (name + ".txt"));
-		std::stringstream s;
-		s << in.rdbuf();
-		return s.str();
-	}
+	std::string snapshot(const std::string &name) { return m_box.snapshot(name); }
 
-	fs::path m_dir;
+	BoxSandbox m_box{"boxrun", BoxSandbox::Root::empty};
 };
 } // namespace
 
@@ -84,36 +70,33 @@ TEST_F(BoxRun, PlaysAKeyScriptIntoThePluginAndItsModalBox)
 // the box ends, by itself or on SIGTERM, so that the root can be copied again.
 TEST_F(BoxRun, TheDecodersFifoGoesWhenTheBoxEnds)
 {
-	fs::path fifo = m_dir / "root/dev/pvr";
+	fs::path fifo = m_box.root() / "dev/pvr";
 	ProcessResult r = runBox("exit\n");
 	ASSERT_EQ(r.exitStatus, 0) << r.output;
 	EXPECT_FALSE(fs::exists(fs::symlink_status(fifo))) << "left behind after a normal end";
 
-	std::ofstream(m_dir / "keys") << "wait 60000\n";
-	std::vector<std::string> argv = {QUELT_BOX_PATH, "--root", (m_dir / "root").string(), "--headless", "--keys",
-		(m_dir / "keys").string(), "--plugin", TEST_PLUGIN_PATH, "--log", (m_dir / "log").string()};
-	std::vector<char *> args;
-	for (std::string &a : argv)
-		args.push_back(a.data());
-	args.push_back(nullptr);
-	pid_t pid = 0;
-	ASSERT_EQ(0, posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ));
+	std::ofstream(m_box.dir() / "keys") << "wait 60000\n";
+	Process box;
+	std::string error;
+	ASSERT_TRUE(box.start({builtBox().string(), "--root", m_box.root().string(), "--headless", "--keys",
+							  (m_box.dir() / "keys").string(), "--plugin", TEST_PLUGIN_PATH, "--log",
+							  (m_box.dir() / "log").string()},
+		ProcessOptions(), error))
+		<< error;
 	for (int i = 0; i < 200 && !fs::exists(fs::symlink_status(fifo)); ++i)
 		usleep(50000);
 	ASSERT_TRUE(fs::exists(fs::symlink_status(fifo))) << "the box made no FIFO";
-	kill(pid, SIGTERM);
-	int status = 0;
-	waitpid(pid, &status, 0);
-	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+	box.signal(SIGTERM);
+	box.wait();
+	EXPECT_TRUE(WIFSIGNALED(box.status()) && WTERMSIG(box.status()) == SIGTERM) << box.status();
 	EXPECT_FALSE(fs::exists(fs::symlink_status(fifo))) << "left behind after SIGTERM";
 
 	// One killed past its clean-up leaves the FIFO; a copy of the root for the
 	// next run skips it.
 	ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
-	std::string error;
-	ASSERT_TRUE(copyBoxRoot(m_dir / "root", m_dir / "copy", error)) << error;
-	EXPECT_TRUE(fs::exists(m_dir / "copy/dev"));
-	EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / "copy/dev/pvr")));
+	ASSERT_TRUE(copyBoxRoot(m_box.root(), m_box.dir() / "copy", error)) << error;
+	EXPECT_TRUE(fs::exists(m_box.dir() / "copy/dev"));
+	EXPECT_FALSE(fs::exists(fs::symlink_status(m_box.dir() / "copy/dev/pvr")));
 }
 
 TEST_F(BoxRun, EndsWithAStatusNamingTheHostQuitAction)
@@ -144,7 +127,7 @@ TEST_F(BoxRun, RefusesBadScriptsAndMissingPluginsWithAClearMessage)
 	EXPECT_NE(bad.output.find("line 2: unknown word 'frobnicate'"), std::string::npos) << bad.output;
 	EXPECT_NE(bad.output.find("line 3: wait needs a number"), std::string::npos) << bad.output;
 
-	ProcessResult missing = runBox("exit\n", {"--plugin", (m_dir / "nothing.so").string()});
+	ProcessResult missing = runBox("exit\n", {"--plugin", (m_box.dir() / "nothing.so").string()});
 	EXPECT_EQ(missing.exitStatus, 69) << missing.output;
 	EXPECT_NE(missing.output.find("cannot load plug-in"), std::string::npos) << missing.output;
 }
@@ -154,21 +137,18 @@ TEST(Window, TheBoxOpensItsWindowOnADisplayAndPlaysItsKeyScript)
 	std::string xvfbRun = findProgram("xvfb-run");
 	if (xvfbRun.empty())
 		GTEST_SKIP() << "xvfb-run is not installed";
-	char name[] = "/tmp/quelt-window-XXXXXX";
-	ASSERT_NE(mkdtemp(name), nullptr);
-	fs::path dir = name;
-	fs::create_directories(dir / "root");
-	std::ofstream(dir / "keys") << "snapshot start\nok\nsnapshot box\nquit\n";
-	ProcessResult r = runProcess({xvfbRun, "-a", QUELT_BOX_PATH, "--root", (dir / "root").string(), "--keys",
-					     (dir / "keys").string(), "--snapshots", (dir / "shots").string(), "--plugin",
-					     TEST_PLUGIN_PATH, "--scale", "2"},
+	BoxSandbox sandbox("window", BoxSandbox::Root::empty);
+	std::string error;
+	ASSERT_TRUE(sandbox.create(error)) << error;
+	std::ofstream(sandbox.dir() / "keys") << "snapshot start\nok\nsnapshot box\nquit\n";
+	ProcessResult r = runProcess({xvfbRun, "-a", builtBox().string(), "--root", sandbox.root().string(), "--keys",
+					     (sandbox.dir() / "keys").string(), "--snapshots", sandbox.shots().string(),
+					     "--plugin", TEST_PLUGIN_PATH, "--scale", "2"},
 		60);
 	EXPECT_FALSE(r.timedOut);
 	EXPECT_EQ(r.exitStatus, 0) << r.output;
 	EXPECT_NE(r.output.find("[box] screen: window 720x576, scale 2"), std::string::npos) << r.output;
-	EXPECT_TRUE(fs::exists(dir / "shots/start.png"));
-	std::ifstream box(dir / "shots/box.txt");
-	std::string text((std::istreambuf_iterator<char>(box)), std::istreambuf_iterator<char>());
+	EXPECT_TRUE(fs::exists(sandbox.shots() / "start.png"));
+	std::string text = sandbox.snapshot("box");
 	EXPECT_NE(text.find("A box that closes itself"), std::string::npos) << text;
-	fs::remove_all(dir);
 }

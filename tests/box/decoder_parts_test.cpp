@@ -8,6 +8,7 @@
 
 #include "box/presentationclock.h"
 #include "box/tssyncmonitor.h"
+#include "support/tsstream.h"
 
 // The pieces the box's decoder is made of, on their own.
 namespace
@@ -61,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
 			  ClockCase{"damagedStamp", {{0, 0, 0}, {INT64_MAX, 0, 0}, {INT64_MIN, 5, 5}}}),
 	[](const auto &info) { return std::string(info.param.name); });
 
-Bytes tsPacket(uint8_t fill = 0)
+// A packet of the null PID: only where its sync byte stands matters here.
+Bytes nullPacket()
 {
-	Bytes p(TsSyncMonitor::packetSize, fill);
-	p[0] = TsSyncMonitor::syncByte;
-	return p;
+	eString p = tsPacket(0x1FFF);
+	return Bytes(p.begin(), p.end());
 }
 
 Bytes join(std::initializer_list<Bytes> parts)
@@ -112,12 +113,12 @@ Bytes cut(Bytes b, size_t size)
 
 INSTANTIATE_TEST_SUITE_P(
 	Sync, TsSyncMonitorTest,
-	::testing::Values(SyncCase{"clean", join({tsPacket(), tsPacket(), tsPacket()}), 4096, 0},
-			  SyncCase{"cleanInSmallPieces", join({tsPacket(), tsPacket(), tsPacket()}), 7, 0},
-			  SyncCase{"leadingBytesOfAResumedWriter", join({Bytes(50, 0xFF), tsPacket(), tsPacket()}), 4096, 0},
-			  SyncCase{"packetCutShort", join({tsPacket(), cut(tsPacket(), 100), tsPacket(), tsPacket()}), 4096, 1},
-			  SyncCase{"cutShortByteByByte", join({tsPacket(), cut(tsPacket(), 100), tsPacket(), tsPacket()}), 1, 1},
-			  SyncCase{"garbageBetween", join({tsPacket(), Bytes(20, 0xFF), tsPacket(), tsPacket()}), 64, 1},
-			  SyncCase{"falseSyncInGarbage", join({tsPacket(), Bytes(20, 0x47), tsPacket()}), 4096, 1}),
+	::testing::Values(SyncCase{"clean", join({nullPacket(), nullPacket(), nullPacket()}), 4096, 0},
+			  SyncCase{"cleanInSmallPieces", join({nullPacket(), nullPacket(), nullPacket()}), 7, 0},
+			  SyncCase{"leadingBytesOfAResumedWriter", join({Bytes(50, 0xFF), nullPacket(), nullPacket()}), 4096, 0},
+			  SyncCase{"packetCutShort", join({nullPacket(), cut(nullPacket(), 100), nullPacket(), nullPacket()}), 4096, 1},
+			  SyncCase{"cutShortByteByByte", join({nullPacket(), cut(nullPacket(), 100), nullPacket(), nullPacket()}), 1, 1},
+			  SyncCase{"garbageBetween", join({nullPacket(), Bytes(20, 0xFF), nullPacket(), nullPacket()}), 64, 1},
+			  SyncCase{"falseSyncInGarbage", join({nullPacket(), Bytes(20, 0x47), nullPacket()}), 4096, 1}),
 	[](const auto &info) { return std::string(info.param.name); });
 } // namespace

@@ -4,10 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,8 +27,9 @@
 #include "host/decoder.h"
 #include "host/log.h"
 #include "host/paths.h"
-
-extern char **environ;
+#include "support/hostfixture.h"
+#include "support/process.h"
+#include "support/tsstream.h"
 
 namespace
 {
@@ -50,12 +49,12 @@ Bytes readFile(const std::string &path)
 	return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// A real VLC 3 transcode: MPEG-2 video on PID 0x64, MPEG audio on PID 0xC8.
+// The recorded VLC 3 transcode: MPEG-2 video on PID 0x64, MPEG audio on PID 0xC8.
 const Bytes &vlcStream()
 {
 	static const Bytes bytes = [] {
-		const char *source = getenv("QUELT_SOURCE_DIR");
-		return readFile(std::string(source ? source : ".") + "/tests/fixtures/stream-mpeg2-mpga.ts");
+		std::string recorded = recordedStream();
+		return Bytes(recorded.begin(), recorded.end());
 	}();
 	return bytes;
 }
@@ -68,38 +67,6 @@ decoderParameters pids(int vpid, int apid, int audioType = 0)
 	p.audio_type = audioType;
 	return p;
 }
-
-// Aborts the test binary when a test outlives its limit, so no test can hang.
-class Watchdog
-{
-public:
-	explicit Watchdog(std::chrono::seconds limit)
-	{
-		m_thread = std::thread([this, limit] {
-			std::unique_lock<std::mutex> lock(m_mutex);
-			if (!m_cv.wait_for(lock, limit, [this] { return m_done; }))
-			{
-				fprintf(stderr, "watchdog: the test hung\n");
-				std::abort();
-			}
-		});
-	}
-	~Watchdog()
-	{
-		{
-			std::lock_guard<std::mutex> lock(m_mutex);
-			m_done = true;
-		}
-		m_cv.notify_all();
-		m_thread.join();
-	}
-
-private:
-	std::mutex m_mutex;
-	std::condition_variable m_cv;
-	bool m_done = false;
-	std::thread m_thread;
-};
 
 // The plug-in's side of /dev/pvr, without blocking: a full FIFO shows as EAGAIN.
 class FifoWriter
@@ -200,7 +167,7 @@ protected:
 		ASSERT_TRUE(decoder.waitUntilIdle(patience));
 	}
 
-	Watchdog m_watchdog{std::chrono::seconds(120)};
+	Watchdog m_watchdog{120, "a decoder test"};
 	std::string m_root;
 };
 
@@ -310,18 +277,8 @@ protected:
 		args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "1"});
 		args.insert(args.end(), c.codecArgs.begin(), c.codecArgs.end());
 		args.insert(args.end(), {"-f", "mpegts", "-mpegts_start_pid", "100", out});
-		std::vector<char *> argv;
-		for (std::string &a : args)
-			argv.push_back(a.data());
-		argv.push_back(nullptr);
-		pid_t pid = 0;
-		if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
-			return false;
-		int status = 0;
-		while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-		{
-		}
-		return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+		// Bounded below the watchdog, so a hung ffmpeg fails the case alone.
+		return runProcess(args, 100).exitStatus == 0;
 	}
 };
 

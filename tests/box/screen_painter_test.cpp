@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "box/cairopainter.h"
-#include "box/screen_fixture.h"
 #include "browser/elistboxentryquelt.h"
 #include "host/echeckbox.h"
 #include "host/elabel.h"
@@ -18,6 +17,7 @@
 #include "host/ewindow.h"
 #include "host/gpixmap.h"
 #include "support/hostfixture.h"
+#include "support/screenfixture.h"
 
 using ScreenTest::inkColumns;
 using ScreenTest::inkIn;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "box/stillpicture.h"
 #include "browser/elistboxentryquelt.h"
 #include "host/echeckbox.h"
@@ -25,6 +24,8 @@
 #include "host/ewindow.h"
 #include "host/gpixmap.h"
 #include "support/hostfixture.h"
+#include "support/screenfixture.h"
+#include "support/testfiles.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ protected:
 
 	void showBackground()
 	{
-		std::ifstream in(ScreenTest::stagedRoot() + pictures + "quelt.mvi", std::ios::binary);
+		std::ifstream in(stagedBoxRoot().string() + pictures + "quelt.mvi", std::ios::binary);
 		std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 		DecodedPicture still;
 		std::string error;

@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "host/clock.h"
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/gpixmap.h"
 #include "host/mainloop.h"
 #include "support/hostfixture.h"
+#include "support/screenfixture.h"
 
 namespace fs = std::filesystem;
 

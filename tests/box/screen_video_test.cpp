@@ -16,13 +16,15 @@
 
 #include "box/boxdecoder.h"
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "box/stillpicture.h"
 #include "host/eservice.h"
 #include "host/ezaplcd.h"
 #include "host/mainloop.h"
 #include "support/hostfixture.h"
 #include "support/process.h"
+#include "support/screenfixture.h"
+#include "support/testfiles.h"
+#include "support/tsstream.h"
 
 namespace fs = std::filesystem;
 using ScreenTest::near;
@@ -53,7 +55,7 @@ protected:
 	{
 		fs::path bin = fs::path(host.root().c_str()) / "var/bin";
 		fs::create_directories(bin);
-		fs::copy_file(ScreenTest::stagedRoot() + "/var/bin/showiframe", bin / "showiframe",
+		fs::copy_file(stagedBoxRoot().string() + "/var/bin/showiframe", bin / "showiframe",
 			fs::copy_options::overwrite_existing);
 		return (bin / "showiframe").string();
 	}
@@ -77,7 +79,7 @@ DecodedPicture solid(int w, int h, int aspectNum, int aspectDen, uint32_t argb)
 
 std::string stagedStill()
 {
-	return ScreenTest::stagedRoot() + "/var/tuxbox/config/enigma/pictures/quelt/quelt.mvi";
+	return stagedBoxRoot().string() + "/var/tuxbox/config/enigma/pictures/quelt/quelt.mvi";
 }
 } // namespace
 
@@ -183,9 +185,7 @@ TEST(StillPicture, DecodesTheStagedStillAndRefusesWhatIsNone)
 TEST_F(Video, DecodedStreamPicturesReachTheScreen)
 {
 	fs::create_directories(host.root() + "/dev");
-	const char *source = getenv("QUELT_SOURCE_DIR");
-	std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/stream-mpeg2-mpga.ts", std::ios::binary);
-	std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::string stream = recordedStream();
 	ASSERT_FALSE(stream.empty());
 
 	BoxDecoder decoder(BoxDecoder::Pacing::fast);

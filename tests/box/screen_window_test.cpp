@@ -5,9 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,7 +14,6 @@
 #include <SDL.h>
 
 #include "box/boxscreen.h"
-#include "box/screen_fixture.h"
 #include "box/sdlaudio.h"
 #include "host/actions.h"
 #include "host/elistbox.h"
@@ -25,8 +21,8 @@
 #include "host/mainloop.h"
 #include "support/hostfixture.h"
 #include "support/process.h"
+#include "support/screenfixture.h"
 
-extern char **environ;
 namespace fs = std::filesystem;
 
 namespace
@@ -42,20 +38,17 @@ public:
 		int fds[2];
 		if (pipe2(fds, O_CLOEXEC) != 0)
 			return;
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-		posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-		const char *argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1300x24", "-nolisten", "tcp", "-terminate", nullptr};
-		if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ) != 0)
-			m_pid = -1;
-		posix_spawn_file_actions_destroy(&actions);
+		ProcessOptions options;
+		options.fd3 = fds[1];
+		std::string error;
+		bool started = m_process.start(
+			{"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1300x24", "-nolisten", "tcp", "-terminate"}, options,
+			error);
 		close(fds[1]);
 		std::string number;
 		pollfd ready{fds[0], POLLIN, 0};
 		char c;
-		while (m_pid > 0 && poll(&ready, 1, 30000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+		while (started && poll(&ready, 1, 30000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
 			number += c;
 		close(fds[0]);
 		if (!number.empty())
@@ -67,16 +60,12 @@ public:
 	~Xvfb()
 	{
 		unsetenv("DISPLAY");
-		if (m_pid > 0)
-		{
-			kill(m_pid, SIGTERM);
-			waitpid(m_pid, nullptr, 0);
-		}
+		m_process.stop(10000);
 	}
 	const std::string &display() const { return m_display; }
 
 private:
-	pid_t m_pid = -1;
+	Process m_process;
 	std::string m_display;
 };
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,7 +12,7 @@
 
 #include "host/estring.h"
 #include "plugin/equelt.h"
-#include "support/boxrun.h"
+#include "support/boxsandbox.h"
 #include "support/vlcdouble.h"
 
 namespace
@@ -90,20 +89,9 @@ class BoxBrowseTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		fs::path build = testBuildDir();
-		box = build / "src/box/quelt-box";
-		fs::path stagedRoot = build / "box-root";
-		ASSERT_TRUE(fs::exists(box)) << box << " is built with the box";
-		ASSERT_TRUE(fs::exists(stagedRoot / "var/tuxbox/plugins/quelt.so")) << "the box root is staged";
-
-		char pattern[] = "/tmp/quelt-boxbrowse-XXXXXX";
-		ASSERT_NE(nullptr, mkdtemp(pattern));
-		dir = pattern;
-		root = dir / "root";
-		media = dir / "media";
 		std::string error;
-		ASSERT_TRUE(copyBoxRoot(stagedRoot, root, error)) << error;
-
+		ASSERT_TRUE(box.create(error)) << error;
+		media = box.dir() / "media";
 		writeText(media / "Films/movie.avi", std::string(3 * 1048576, 'm'));
 		writeText(media / "Films/notes.txt", "not a film\n");
 		writeText(media / "a.mpg", "mpg");
@@ -111,33 +99,21 @@ protected:
 		writeText(media / "Series/x.avi", "avi");
 		vlc.setBrowseTree(media.string());
 
-		const char *setup = "<setup name=\"%s\" pic=\"%s\" ext=\"%s\" Videorate=\"1024\" Videotranscode=\"1\" "
-							"Videocodec=\"mpeg2\" Videosize=\"704x576\" Audiorate=\"192\" Audiotranscode=\"1\" "
-							"fps=\"25\"/>\n";
-		writeText(root / "var/tuxbox/config/quelt.xml",
-			eString::format("<vlc>\n"
-							"<server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"%d\" stream-port=\"%d\"/>\n"
-							"<config name=\"set1\" startdir=\"%s\" cddrive=\"D:\"/>\n",
-				vlc.webPort(), vlc.streamPort(), media.c_str()) +
-				eString::format(setup, "File", "avi.png", "AVI") + eString::format(setup, "File", "mpg.png", "MPG") +
-				eString::format(setup, "File", "mkv.png", "MKV") + eString::format(setup, "DVD", "dvd.png", "NONE") +
-				eString::format(setup, "VCD", "vcd.png", "NONE") + "</vlc>\n");
+		BoxSettings settings;
+		settings.webPort = vlc.webPort();
+		settings.streamPort = vlc.streamPort();
+		settings.startdir = media.string();
+		settings.fileTypes = {"AVI", "MPG", "MKV"};
+		settings.discs = true;
+		box.writeSettings(settings);
 	}
 
-	void TearDown() override
-	{
-		std::error_code ignored;
-		fs::remove_all(dir, ignored);
-	}
+	ProcessResult run(const std::string &script) { return box.run(script, 120); }
 
-	ProcessResult run(const std::string &script)
-	{
-		return runHeadlessBox(box, root, dir, script, dir / "snapshots", 120);
-	}
+	std::string snapshot(const std::string &name) { return box.snapshot(name); }
 
-	std::string snapshot(const std::string &name) { return readWholeFile(dir / "snapshots" / (name + ".txt")); }
-
-	fs::path box, dir, root, media;
+	BoxSandbox box{"boxbrowse"};
+	fs::path media;
 	VlcDouble vlc;
 };
 

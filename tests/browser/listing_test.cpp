@@ -2,37 +2,22 @@
 // asked, what is listed in which order, the titles, the remembered directories,
 // the fallback to the start directory and the placeholders.
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <functional>
 #include <iterator>
 
-#include "browser/browserfixture.h"
 #include "config/configkeys.h"
 #include "host/xmltree.h"
+#include "support/browserfixture.h"
+#include "support/freeport.h"
 
 namespace
 {
 using namespace browsertest;
 
 const eString browse = "/requests/browse.xml?dir=";
-
-// A port on loopback where nothing listens.
-int closedPort()
-{
-	int s = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-	socklen_t length = sizeof address;
-	getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-	close(s);
-	return ntohs(address.sin_port);
-}
 
 using ListingTest = BrowserTest;
 
@@ -508,7 +493,7 @@ void answerBad(VlcDouble &vlc, const eString &xml)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BadInputTest,
-	::testing::Values(BadInputCase{"absent", [](VlcDouble &) { send_parms[1] = eString::format("%d", closedPort()); },
+	::testing::Values(BadInputCase{"absent", [](VlcDouble &) { send_parms[1] = eString::format("%d", freePort()); },
 						  Outcome::placeholders, {}, 0},
 		BadInputCase{"refused400", [](VlcDouble &v) { v.setStatusCode(400); }, Outcome::placeholders, {}, 1},
 		BadInputCase{"refused401", [](VlcDouble &v) { v.setStatusCode(401); }, Outcome::placeholders, {}, 1},

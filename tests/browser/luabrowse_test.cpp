@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "browser/browserfixture.h"
+#include "support/browserfixture.h"
 #include "support/testfiles.h"
 #include "vlc/vlcdialect.h"
 

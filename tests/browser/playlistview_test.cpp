@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "browser/browserfixture.h"
 #include "host/actions.h"
-#include "host/mainloop.h"
 #include "host/ezaplcd.h"
+#include "host/mainloop.h"
+#include "support/browserfixture.h"
 
 namespace
 {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "e2e/endtoend.h"
+#include "support/endtoend.h"
+#include "support/tsstream.h"
 
 namespace
 {
@@ -35,17 +36,13 @@ public:
 			if (targets[i].find("command=pl_stop") != eString::npos ||
 				targets[i].find("command=in_play") != eString::npos)
 				return 0;
-		size_t n = std::min(max, m_clip.size() - m_pos);
-		std::copy_n(m_clip.data() + m_pos, n, buffer);
-		m_pos = (m_pos + n) % m_clip.size();
-		return n;
+		return m_clip.read(buffer, max);
 	}
 
 private:
 	const VlcDouble &m_vlc;
-	std::string m_clip;
+	RepeatedBytes m_clip;
 	size_t m_known;
-	size_t m_pos = 0;
 };
 
 TEST_P(EndToEnd, BrowsesAndPlaysOnToTheEndOfTheList)

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "e2e/endtoend.h"
+#include "support/endtoend.h"
 
 namespace
 {

@@ -10,12 +10,13 @@
 
 #include "config/configkeys.h"
 #include "engine/engine.h"
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
 #include "host/econfig.h"
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/gpixmap.h"
+#include "support/enginefixture.h"
+#include "support/freeport.h"
 #include "support/hostfixture.h"
 #include "support/vlcdouble.h"
 
@@ -296,7 +297,7 @@ using EngineRealClock = EngineTest;
 
 TEST_F(EngineRealClock, AnUnreachableVlcLeavesTheStatusAlone)
 {
-	writeSettings(closedPort(), "/films");
+	writeSettings(freePort(), "/films");
 	engine->control("start", "nofile", 1);
 	engine->status = STATUS_PLAYING;
 	{

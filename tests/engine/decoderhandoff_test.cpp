@@ -3,20 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "box/boxdecoder.h"
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
-
-extern char **environ;
+#include "support/enginefixture.h"
+#include "support/process.h"
+#include "support/testfiles.h"
 
 namespace
 {
@@ -28,21 +22,10 @@ eString encodeStream(const std::string &file)
 		"testsrc=size=352x288:rate=25", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3",
 		"-c:v", "mpeg2video", "-b:v", "2M", "-c:a", "mp2", "-f", "mpegts", "-mpegts_start_pid", "100", "-muxrate",
 		"4000000", file};
-	std::vector<char *> argv;
-	for (std::string &a : args)
-		argv.push_back(a.data());
-	argv.push_back(nullptr);
-	pid_t pid = 0;
-	if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
+	// Bounded below the fixture's watchdog, so a hung ffmpeg fails this test alone.
+	if (runProcess(args, 100).exitStatus != 0)
 		return eString();
-	int status = 0;
-	while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-	{
-	}
-	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-		return eString();
-	std::ifstream in(file, std::ios::binary);
-	return eString(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+	return eString(readWholeFile(file));
 }
 
 using BoxPlaybackTest = EngineFixture;

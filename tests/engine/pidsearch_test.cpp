@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/enginefixture.h"
 #include "host/elabel.h"
 #include "host/ewidget.h"
 #include "host/gpixmap.h"
+#include "support/enginefixture.h"
 
 namespace
 {

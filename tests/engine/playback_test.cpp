@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/enginefixture.h"
 #include "engine/streammachinery.h"
 #include "host/decoder.h"
 #include "host/elabel.h"
+#include "support/enginefixture.h"
 
 namespace
 {

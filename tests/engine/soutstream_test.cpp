@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/enginefixture.h"
+#include "support/enginefixture.h"
 
 namespace
 {

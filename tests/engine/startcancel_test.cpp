@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/enginefixture.h"
 #include "host/actions.h"
+#include "support/enginefixture.h"
+#include "support/freeport.h"
 
 namespace
 {
@@ -103,7 +104,7 @@ TEST_F(StartCancelTest, ExitEndsTheStartWithinHalfASecondWhereverItWaits)
 // all; Exit cuts that short as well.
 TEST_F(StartCancelTest, ExitEndsTheAttemptsToReachAVlcThatIsGone)
 {
-	int port = closedPort();
+	int port = freePort();
 	host.writeFile("/var/tuxbox/config/quelt.xml",
 		eString::format("<vlc><server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"%d\" stream-port=\"%d\"/>"
 						"<config name=\"set1\" startdir=\"/films\" cddrive=\"D:\"/></vlc>",

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "config/configkeys.h"
-#include "engine/enginefixture.h"
 #include "host/decoder.h"
 #include "host/econfig.h"
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/eservice.h"
 #include "host/ewidget.h"
+#include "support/enginefixture.h"
 
 namespace
 {
@@ -147,7 +147,7 @@ TEST_F(StartSequenceTest, ASecondAttemptThatWorksEndsStarted)
 	vlc.setStreamRate(streamRate);
 	vlc.setStreamSource([&connection]() -> std::unique_ptr<VlcDouble::ByteSource> {
 		if (connection++ == 0)
-			return std::make_unique<BytesSource>(served(tsStream(100)));
+			return std::make_unique<VlcDouble::FixedSource>(served(tsStream(100)));
 		return std::make_unique<EndlessStream>(0x64, 0xC8);
 	});
 	engine->control("start2", "Movie%2eavi", 0);

@@ -8,9 +8,9 @@
 #include "config/configkeys.h"
 #include "host/actions.h"
 #include "host/econfig.h"
-#include "host/paths.h"
 #include "host/eprogress.h"
-#include "infobar/infobarfixture.h"
+#include "host/paths.h"
+#include "support/infobarfixture.h"
 
 namespace
 {

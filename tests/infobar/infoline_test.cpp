@@ -6,7 +6,7 @@
 
 #include "host/edvb.h"
 #include "host/elabel.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 namespace
 {

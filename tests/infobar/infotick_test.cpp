@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "infobar/infobarfixture.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/infobarfixture.h"
+#include "support/mainwindowfixture.h"
+#include "support/pngfile.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ TEST_F(InfobarTest, NamesOf25BytesOrFewerStay)
 
 TEST_F(InfobarTest, TheLogoShowsAndIsRepaintedOnTheFirstThreeTicks)
 {
-	host.writeFile("/var/tuxbox/config/enigma/pictures/quelt/quelt.png", mainwindowtest::pngFile(48, 32));
+	host.writeFile("/var/tuxbox/config/enigma/pictures/quelt/quelt.png", pngFile(48, 32));
 	hasPicon = true;
 	posx = 100;
 	posy = 50;

@@ -5,7 +5,7 @@
 #include "host/gpainter.h"
 #include "host/gpixmap.h"
 #include "infobar/equeltinfo.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "host/actions.h"
 #include "host/clock.h"
 #include "host/ezaplcd.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 extern "C" int plugin_exec(void *);
 

@@ -6,7 +6,7 @@
 
 #include "host/decoder.h"
 #include "host/ezaplcd.h"
-#include "session/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 namespace
 {

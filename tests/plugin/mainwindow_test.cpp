@@ -11,7 +11,7 @@
 #include "host/eprogress.h"
 #include "host/estatusbar.h"
 #include "host/ezaplcd.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 namespace
 {

@@ -7,18 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "support/hostfixture.h"
-#include "support/boxrun.h"
+#include "support/boxsandbox.h"
+#include "support/tsstream.h"
 #include "support/vlcdouble.h"
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -28,49 +21,22 @@ class BoxSession : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		fs::path build = testBuildDir();
-		const char *source = getenv("QUELT_SOURCE_DIR");
-		ASSERT_TRUE(source) << "run through ctest, which names the source folder";
-		m_box = build / "src/box/quelt-box";
-		ASSERT_TRUE(fs::exists(m_box)) << m_box << " is not built";
-		ASSERT_TRUE(fs::exists(build / "box-root/var/tuxbox/plugins/quelt.so")) << "the box root is not staged";
-		m_clip = readWholeFile(fs::path(source) / "tests/fixtures/stream-mpeg2-mpga.ts");
+		std::string error;
+		ASSERT_TRUE(m_box.create(error)) << error;
+		m_clip = recordedStream();
 		ASSERT_GT(m_clip.size(), 100000u);
 
-		char tmpl[] = "/tmp/quelt-boxsession-XXXXXX";
-		ASSERT_NE(mkdtemp(tmpl), nullptr);
-		m_dir = tmpl;
-		std::string error;
-		ASSERT_TRUE(copyBoxRoot(build / "box-root", m_dir / "root", error)) << error;
-
-		write("var/tuxbox/config/quelt.xml",
-			eString::format("<vlc>\n"
-							"<server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"%d\" stream-port=\"%d\" user=\"\" "
-							"pass=\"quelt\"/>\n"
-							"<config name=\"set1\" startdir=\"/media/films\" cddrive=\"D:\"/>\n"
-							"<setup name=\"File\" pic=\"mpg.png\" ext=\"MPG\" Videorate=\"1024\" Videotranscode=\"1\" "
-							"Videocodec=\"mpeg2\" Videosize=\"704x576\" Audiorate=\"192\" Audiotranscode=\"1\" fps=\"25\" "
-							"soutadd=\"\"/>\n"
-							"</vlc>\n",
-				m_vlc.webPort(), m_vlc.streamPort()));
+		BoxSettings settings;
+		settings.webPort = m_vlc.webPort();
+		settings.streamPort = m_vlc.streamPort();
+		settings.pass = "quelt";
+		settings.fileTypes = {"MPG"};
 		// The smallest pre-buffer, so a few seconds of the clip start a file.
-		write("var/tuxbox/config/enigma/config", "i /enigma/plugins/quelt/buffersize 4\n");
+		settings.bufferSize = 4;
+		m_box.writeSettings(settings);
 		m_vlc.setBrowse("/media/films", VlcDouble::browseXml({{"directory", "..", "/media/films/..", 0},
 											{"file", "a.mpg", "/media/films/a.mpg", 700},
 											{"file", "b.mpg", "/media/films/b.mpg", 700}}));
-	}
-
-	void TearDown() override
-	{
-		std::error_code ignored;
-		fs::remove_all(m_dir, ignored);
-	}
-
-	void write(const char *relative, const eString &text)
-	{
-		fs::path file = m_dir / "root" / relative;
-		fs::create_directories(file.parent_path());
-		std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 	}
 
 	eString clipTimes(int n) const
@@ -81,12 +47,9 @@ protected:
 		return out;
 	}
 
-	ProcessResult runBox(const eString &script)
-	{
-		return runHeadlessBox(m_box, m_dir / "root", m_dir, script, m_dir / "shots", 240);
-	}
+	ProcessResult runBox(const eString &script) { return m_box.run(script, 240); }
 
-	eString snapshot(const char *name) const { return readWholeFile(m_dir / "shots" / (std::string(name) + ".txt")); }
+	eString snapshot(const char *name) const { return m_box.snapshot(name); }
 
 	// The web requests in order, each shortened to its command, or to "browse".
 	std::vector<eString> webSteps() const
@@ -108,26 +71,10 @@ protected:
 		return out;
 	}
 
-	fs::path m_box, m_dir;
+	BoxSandbox m_box{"boxsession"};
 	eString m_clip;
 	VlcDouble m_vlc;
 };
-
-// Whether steps holds wanted in this order, other steps in between.
-bool inOrder(const std::vector<eString> &steps, const std::vector<eString> &wanted)
-{
-	size_t next = 0;
-	for (const eString &step : steps)
-		if (next < wanted.size() && step == wanted[next])
-			++next;
-	return next == wanted.size();
-}
-
-unsigned long long decodedVideoFrames(const std::string &output)
-{
-	size_t at = output.find("[box] decoder: ");
-	return at == std::string::npos ? 0 : std::strtoull(output.c_str() + at + 15, nullptr, 10);
-}
 
 TEST_F(BoxSession, PlaysPausesSeeksSkipsAndPlaysOnToTheEndOfTheList)
 {
@@ -207,7 +154,7 @@ TEST_F(BoxSession, ExitDuringAStartThatTricklesBringsTheListBack)
 
 TEST_F(BoxSession, ARecordingFiveMinutesAheadClosesThePlugin)
 {
-	write("var/tuxbox/config/enigma/timer.epl",
+	m_box.write("var/tuxbox/config/enigma/timer.epl",
 		eString::format("#SERVICE: 1:0:1:6dca:44d:1:c00000:0:0:0:\n#TIME_BEGIN %ld\n#DURATION 3600\n#TYPE 2\n",
 			long(time(nullptr)) + 300));
 

@@ -1,7 +1,7 @@
 // Choosing a file plays it, and the supervision plays on through the list to
 // its end, where the end-of-list action is carried out.
 
-#include "session/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Pause and resume of a playing file: VLC, the worker threads and the decoder
 // stop together, and the supervision tick after the resume ends the pause.
 
-#include "session/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The supervision tick's other ways: a directory or a disc chapter next, the
 // delayed start after Exit, and a stream that cannot be started.
 
-#include "session/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 namespace
 {

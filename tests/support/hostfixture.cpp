@@ -11,29 +11,10 @@
 #include "host/log.h"
 #include "host/mainloop.h"
 #include "host/paths.h"
+#include "support/boxrun.h"
+#include "support/testfiles.h"
 
 namespace fs = std::filesystem;
-
-namespace
-{
-// The project's box root: beside the sources, which the test runner names; run
-// by hand, the nearest one above the working directory.
-fs::path projectBoxRoot()
-{
-	const char *source = getenv("QUELT_SOURCE_DIR");
-	if (source && *source)
-		return fs::path(source) / "box-root";
-	std::error_code error;
-	for (fs::path dir = fs::current_path(error); !dir.empty(); dir = dir.parent_path())
-	{
-		if (fs::exists(dir / "box-root/var/tuxbox", error))
-			return dir / "box-root";
-		if (dir == dir.parent_path())
-			break;
-	}
-	return "box-root";
-}
-} // namespace
 
 HostFixture::HostFixture(Root root)
 {
@@ -45,8 +26,12 @@ HostFixture::HostFixture(Root root)
 		abort();
 	}
 	m_root = pattern;
-	if (root == Root::copyOfBoxRoot)
-		fs::copy(projectBoxRoot(), fs::path(m_root.c_str()), fs::copy_options::recursive);
+	std::string error;
+	if (root == Root::copyOfBoxRoot && !copyBoxRoot(testSourceDir() / "box-root", fs::path(m_root.c_str()), error))
+	{
+		fprintf(stderr, "HostFixture: %s\n", error.c_str());
+		abort();
+	}
 	fs::create_directories(fs::path(m_root.c_str()) / "var/tuxbox/config/enigma");
 
 	hostpaths::setRoot(m_root);

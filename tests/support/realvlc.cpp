@@ -1,16 +1,12 @@
 #include "support/realvlc.h"
-#include "support/process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "support/freeport.h"
 
 namespace fs = std::filesystem;
 
@@ -43,26 +41,6 @@ void sleepMs(int ms)
 	while (nanosleep(&ts, &ts) != 0 && errno == EINTR)
 	{
 	}
-}
-
-// The full path of a program found on PATH, or empty.
-// A port nobody listens on right now. VLC binds it a moment later; another
-// process taking it in between is unlikely enough on loopback.
-int freePort()
-{
-	int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	if (fd < 0)
-		return 0;
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t length = sizeof(address);
-	int port = 0;
-	if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
-		getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-		port = ntohs(address.sin_port);
-	close(fd);
-	return port;
 }
 
 std::string base64(const std::string &text)
@@ -246,35 +224,21 @@ bool RealVlc::start(std::string &error)
 		"XDG_DATA_HOME=" + home + "/.local/share", "LANG=C.UTF-8"};
 
 	std::string logFile = m_dir + "/vlc.log";
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-	posix_spawn_file_actions_adddup2(&actions, 1, 2);
-	// Its own process group, so a terminal's Ctrl-C reaches the test, which then
-	// stops VLC in order.
-	posix_spawnattr_t attributes;
-	posix_spawnattr_init(&attributes);
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-	posix_spawnattr_setpgroup(&attributes, 0);
-
-	std::vector<char *> args, envp;
-	for (auto &a : argv)
-		args.push_back(a.data());
-	args.push_back(nullptr);
-	for (auto &e : env)
-		envp.push_back(e.data());
-	envp.push_back(nullptr);
-	pid_t pid = -1;
-	int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data());
-	posix_spawn_file_actions_destroy(&actions);
-	posix_spawnattr_destroy(&attributes);
-	if (rc != 0)
+	int logFd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+	if (logFd < 0)
 	{
-		error = "cannot start " + argv[0] + ": " + strerror(rc);
+		error = "cannot open " + logFile + ": " + strerror(errno);
 		return false;
 	}
-	m_pid = pid;
+	ProcessOptions options;
+	options.environment = env;
+	options.inheritEnvironment = false;
+	options.outputFd = logFd;
+	options.ownProcessGroup = true;
+	bool started = m_process.start(argv, options, error);
+	close(logFd);
+	if (!started)
+		return false;
 	if (!waitUntilAnswering(error))
 	{
 		stop();
@@ -289,10 +253,8 @@ bool RealVlc::waitUntilAnswering(std::string &error)
 	long long deadline = nowMs() + startSeconds * 1000LL;
 	while (nowMs() < deadline)
 	{
-		int status = 0;
-		if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+		if (m_process.ended())
 		{
-			m_pid = -1;
 			error = "VLC ended before its web interface answered";
 			return false;
 		}
@@ -306,22 +268,7 @@ bool RealVlc::waitUntilAnswering(std::string &error)
 
 void RealVlc::stop()
 {
-	if (m_pid <= 0)
-		return;
-	kill(m_pid, SIGTERM);
-	long long deadline = nowMs() + stopMs;
-	int status = 0;
-	pid_t ended = 0;
-	while ((ended = waitpid(m_pid, &status, WNOHANG)) == 0 && nowMs() < deadline)
-		sleepMs(20);
-	if (ended == 0)
-	{
-		kill(m_pid, SIGKILL);
-		while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR)
-		{
-		}
-	}
-	m_pid = -1;
+	m_process.stop(stopMs);
 }
 
 bool RealVlc::restart(std::string &error)

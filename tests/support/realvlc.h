@@ -1,9 +1,9 @@
 #ifndef SUPPORT_REALVLC_H
 #define SUPPORT_REALVLC_H
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "support/process.h"
 
 // Debian's VLC 3 with its web interface on loopback, as a person runs it for
 // the plug-in: "cvlc -I http" with a password, no window, no sound device, no
@@ -37,7 +37,7 @@ public:
 	void stop();
 	// Stops and starts again on the same ports.
 	bool restart(std::string &error);
-	bool running() const { return m_pid > 0; }
+	bool running() const { return m_process.running(); }
 
 	int webPort() const { return m_webPort; }
 	int streamPort() const { return m_streamPort; }
@@ -58,7 +58,7 @@ private:
 	std::string m_dir; // VLC's home, and the log file beside it
 	int m_webPort = 0;
 	int m_streamPort = 0;
-	pid_t m_pid = -1;
+	Process m_process;
 };
 
 #endif

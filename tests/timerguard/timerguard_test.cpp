@@ -1,7 +1,7 @@
 // The timer guard in the main window: its first run one second after start-up,
 // the boxes, the close-down before a recording and the start-up steps.
 
-#include "session/sessionfixture.h"
+#include "support/sessionfixture.h"
 #include "timerguard/guardclock.h"
 
 namespace

@@ -3,31 +3,16 @@
 // at length. Both clients really wait for their timeouts here; nothing is timed.
 
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include "plugin/mainwindowfixture.h"
+#include "support/freeport.h"
+#include "support/mainwindowfixture.h"
 #include "vlc/etcp.h"
 #include "vlc/httpget.h"
 
 namespace
 {
 using namespace mainwindowtest;
-
-// A port on loopback where nothing listens.
-int closedPort()
-{
-	int s = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-	socklen_t length = sizeof address;
-	getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-	close(s);
-	return ntohs(address.sin_port);
-}
 
 class StatusClientTest : public ::testing::Test
 {
@@ -87,7 +72,7 @@ TEST_F(StatusClientTest, AnErrorStatusStillDeliversItsPage)
 
 TEST_F(StatusClientTest, AbsentVlcLeavesTheAnswerEmpty)
 {
-	send_parms[1] = eString::format("%d", closedPort());
+	send_parms[1] = eString::format("%d", freePort());
 	eString answer = "old";
 	EXPECT_EQ(CURLE_COULDNT_CONNECT, eTCP::getInstance()->sendGetRequest("/requests/status.xml", answer));
 	EXPECT_EQ("", answer);

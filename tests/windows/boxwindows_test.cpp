@@ -9,18 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "support/boxrun.h"
+#include "support/boxsandbox.h"
+#include "support/tsstream.h"
 #include "support/vlcdouble.h"
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -42,26 +37,6 @@ eString statusXml()
 						   "</category>\n</information>\n</root>\n",
 		fileSeconds, playedSeconds);
 }
-
-// The clip over and over, as VLC sends a long file; the connection ends only
-// when the player leaves.
-class EndlessClip : public VlcDouble::ByteSource
-{
-public:
-	explicit EndlessClip(const eString &clip) : m_clip(clip) {}
-
-	size_t read(char *buffer, size_t max) override
-	{
-		size_t n = std::min(max, m_clip.size() - m_pos);
-		std::memcpy(buffer, m_clip.data() + m_pos, n);
-		m_pos = (m_pos + n) % m_clip.size();
-		return n;
-	}
-
-private:
-	const eString &m_clip;
-	size_t m_pos = 0;
-};
 
 // The text of the widget of that name in a snapshot, or nothing when the
 // snapshot shows no such widget with a text.
@@ -102,70 +77,38 @@ class BoxWindows : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		fs::path build = testBuildDir();
-		const char *source = getenv("QUELT_SOURCE_DIR");
-		ASSERT_TRUE(source) << "run through ctest, which names the source folder";
-		m_box = build / "src/box/quelt-box";
-		ASSERT_TRUE(fs::exists(m_box)) << m_box << " is not built";
-		ASSERT_TRUE(fs::exists(build / "box-root/var/tuxbox/plugins/quelt.so")) << "the box root is not staged";
-		m_clip = readWholeFile(fs::path(source) / "tests/fixtures/stream-mpeg2-mpga.ts");
-		ASSERT_GT(m_clip.size(), 100000u);
-
-		char tmpl[] = "/tmp/quelt-boxwindows-XXXXXX";
-		ASSERT_NE(mkdtemp(tmpl), nullptr);
-		m_dir = tmpl;
 		std::string error;
-		ASSERT_TRUE(copyBoxRoot(build / "box-root", m_dir / "root", error)) << error;
+		ASSERT_TRUE(m_box.create(error)) << error;
+		std::string clip = recordedStream();
+		ASSERT_GT(clip.size(), 100000u);
 
-		write("var/tuxbox/config/quelt.xml",
-			eString::format("<vlc>\n"
-							"<server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"%d\" stream-port=\"%d\" user=\"\" "
-							"pass=\"quelt\"/>\n"
-							"<config name=\"set1\" startdir=\"/media/films\" cddrive=\"D:\"/>\n"
-							"<setup name=\"File\" pic=\"mpg.png\" ext=\"MPG\" Videorate=\"1024\" Videotranscode=\"1\" "
-							"Videocodec=\"mpeg2\" Videosize=\"704x576\" Audiorate=\"192\" Audiotranscode=\"1\" fps=\"25\" "
-							"soutadd=\"\"/>\n"
-							"<setup name=\"File\" pic=\"avi.png\" ext=\"AVI\" Videorate=\"1024\" Videotranscode=\"1\" "
-							"Videocodec=\"mpeg2\" Videosize=\"704x576\" Audiorate=\"192\" Audiotranscode=\"1\" fps=\"25\" "
-							"soutadd=\"\"/>\n"
-							"</vlc>\n",
-				m_vlc.webPort(), m_vlc.streamPort()));
+		BoxSettings settings;
+		settings.webPort = m_vlc.webPort();
+		settings.streamPort = m_vlc.streamPort();
+		settings.pass = "quelt";
+		settings.fileTypes = {"MPG", "AVI"};
 		// The smallest pre-buffer, so the clip starts the file at once; the info
 		// line on, after the shortest delay there is.
-		write("var/tuxbox/config/enigma/config", "i /enigma/plugins/quelt/buffersize 4\n"
-												 "i /enigma/plugins/quelt/autoinfo 1\n"
-												 "i /enigma/plugins/quelt/infodelay 1\n");
+		settings.bufferSize = 4;
+		settings.autoInfo = 1;
+		settings.infoDelay = 1;
+		m_box.writeSettings(settings);
 		m_vlc.setBrowse("/media/films", VlcDouble::browseXml({{"directory", "..", "/media/films/..", 0},
 											{"file", "a.mpg", "/media/films/a.mpg", 700},
 											{"file", "b.avi", "/media/films/b.avi", 700}}));
 		m_vlc.setStatusXml(statusXml());
-		m_vlc.setStreamSource([this] { return std::make_unique<EndlessClip>(m_clip); });
+		// The clip over and over, as VLC sends a long file; the connection ends
+		// only when the player leaves.
+		m_vlc.setStreamSource([clip] { return std::make_unique<RepeatedBytes>(clip); });
 		m_vlc.setStreamRate(streamBytesPerSecond);
 	}
 
-	void TearDown() override
-	{
-		std::error_code ignored;
-		fs::remove_all(m_dir, ignored);
-	}
+	ProcessResult runBox(const eString &script) { return m_box.run(script, 300); }
 
-	void write(const char *relative, const eString &text)
-	{
-		fs::path file = m_dir / "root" / relative;
-		fs::create_directories(file.parent_path());
-		std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-	}
+	eString snapshot(const eString &name) const { return m_box.snapshot(name); }
 
-	ProcessResult runBox(const eString &script)
-	{
-		return runHeadlessBox(m_box, m_dir / "root", m_dir, script, m_dir / "shots", 300);
-	}
-
-	eString snapshot(const eString &name) const { return readWholeFile(m_dir / "shots" / (name + ".txt")); }
-
-	fs::path m_box, m_dir;
-	eString m_clip;
-	VlcDouble m_vlc; // after m_clip: its stream sources read the clip until it stops
+	BoxSandbox m_box{"boxwindows"};
+	VlcDouble m_vlc;
 };
 
 // A window's texts, all on screen in the snapshot taken after it opened and none

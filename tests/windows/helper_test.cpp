@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "browser/elistboxentryquelt.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
+#include "support/pngfile.h"
+#include "support/windowsfixture.h"
 #include "windows/equelthelper.h"
-#include "windows/windowsfixture.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ std::vector<eString> shownLines(const eQUELTHelper &window)
 
 TEST_F(WindowTest, TheHelpWindowListsTheKeysWithThePicture)
 {
-	host.writeFile(helpPicture, mainwindowtest::pngFile(16, 16));
+	host.writeFile(helpPicture, pngFile(16, 16));
 	eQUELTHelper window;
 
 	EXPECT_EQ("Help", window.getText());
@@ -64,7 +65,7 @@ TEST_F(WindowTest, WithoutThePictureTheHelpWindowStillListsEveryLine)
 
 TEST_F(WindowTest, TheHelpWindowRunsUntilExit)
 {
-	host.writeFile(helpPicture, mainwindowtest::pngFile(16, 16));
+	host.writeFile(helpPicture, pngFile(16, 16));
 	KeyQueue keys(&host.loop());
 	keys.push({RcKey::down, RcKey::down, RcKey::exit});
 	eQUELTHelper::run();

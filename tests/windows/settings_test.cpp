@@ -10,8 +10,8 @@
 #include "host/enumber.h"
 #include "host/eslider.h"
 #include "host/paths.h"
+#include "support/windowsfixture.h"
 #include "windows/equeltsettings.h"
-#include "windows/windowsfixture.h"
 
 namespace
 {

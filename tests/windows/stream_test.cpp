@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/elabel.h"
+#include "support/windowsfixture.h"
 #include "windows/equeltstream.h"
-#include "windows/windowsfixture.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#ifndef PLUGIN_MAINWINDOWFIXTURE_H
-#define PLUGIN_MAINWINDOWFIXTURE_H
+#ifndef SUPPORT_MAINWINDOWFIXTURE_H
+#define SUPPORT_MAINWINDOWFIXTURE_H
 
 // The main window on the headless host: a temporary box root with a settings file
 // for VLC's double, a small skin, the engine's store emptied, a virtual clock.
@@ -25,70 +25,13 @@
 #include "plugin/seekstate.h"
 #include "session/sessionstate.h"
 #include "support/hostfixture.h"
+#include "support/pngfile.h"
 #include "support/vlcdouble.h"
 #include "timerguard/guardstate.h"
 
 namespace mainwindowtest
 {
 inline const char *const skinFile = "/share/tuxbox/enigma/skins/test/skin.xml";
-
-// A small RGBA PNG, written with stored (uncompressed) deflate blocks so the test
-// needs no compression library.
-inline eString pngFile(int width, int height)
-{
-	auto crc32 = [](const eString &bytes) {
-		uint32_t crc = 0xffffffffu;
-		for (unsigned char c : bytes)
-		{
-			crc ^= c;
-			for (int k = 0; k < 8; ++k)
-				crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-		}
-		return crc ^ 0xffffffffu;
-	};
-	auto be32 = [](uint32_t v) {
-		eString s;
-		for (int shift = 24; shift >= 0; shift -= 8)
-			s += char((v >> shift) & 0xff);
-		return s;
-	};
-	auto chunk = [&](const char *type, const eString &data) {
-		eString body = eString(type) + data;
-		return be32(uint32_t(data.size())) + body + be32(crc32(body));
-	};
-
-	eString raw;
-	for (int y = 0; y < height; ++y)
-	{
-		raw += char(0); // no filter
-		for (int x = 0; x < width; ++x)
-			raw += eString("\x20\x80\x20\xff", 4);
-	}
-	uint32_t a = 1, b = 0;
-	for (unsigned char c : raw)
-	{
-		a = (a + c) % 65521;
-		b = (b + a) % 65521;
-	}
-	eString zlib("\x78\x01", 2);
-	for (size_t pos = 0; pos < raw.size() || pos == 0; pos += 65535)
-	{
-		size_t len = std::min<size_t>(65535, raw.size() - pos);
-		bool last = pos + len >= raw.size();
-		zlib += char(last ? 1 : 0);
-		zlib += char(len & 0xff);
-		zlib += char(len >> 8);
-		zlib += char(~len & 0xff);
-		zlib += char((~len >> 8) & 0xff);
-		zlib += raw.substr(pos, len);
-		if (last)
-			break;
-	}
-	zlib += be32((b << 16) | a);
-
-	eString header = be32(uint32_t(width)) + be32(uint32_t(height)) + eString("\x08\x06\x00\x00\x00", 5);
-	return eString("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
-}
 
 class MainWindowTest : public ::testing::Test
 {

@@ -1,5 +1,5 @@
-#ifndef INFOBAR_INFOBARFIXTURE_H
-#define INFOBAR_INFOBARFIXTURE_H
+#ifndef SUPPORT_INFOBARFIXTURE_H
+#define SUPPORT_INFOBARFIXTURE_H
 
 // The infobar on the headless host: a copy of the box root with its skin active,
 // VLC's double answering the status request, a virtual clock and the plug-in's

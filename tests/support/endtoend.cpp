@@ -1,25 +1,18 @@
-#include "e2e/endtoend.h"
-
-#include <unistd.h>
+#include "support/endtoend.h"
 
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "support/testfiles.h"
+#include "support/tsstream.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
 const char *const vlcPassword = "quelt-e2e";
-
-std::string makeTempDir(const char *prefix)
-{
-	std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-	return mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 // The text between open and close after from, or empty.
 std::string between(const std::string &text, const std::string &open, const std::string &close)
@@ -48,44 +41,11 @@ std::string percentDecoded(const std::string &text)
 	}
 	return out;
 }
-
-unsigned long long countBefore(const std::string &output, const std::string &what)
-{
-	size_t at = output.find("[box] decoder: ");
-	if (at == std::string::npos)
-		return 0;
-	size_t end = output.find('\n', at);
-	std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
-	size_t word = line.find(what);
-	if (word == std::string::npos)
-		return 0;
-	size_t number = line.find_last_not_of("0123456789", word - 2);
-	return std::strtoull(line.c_str() + number + 1, nullptr, 10);
-}
 } // namespace
 
 std::string backendName(const ::testing::TestParamInfo<Backend> &info)
 {
 	return info.param == Backend::vlc3 ? "Vlc3" : "ClassicDouble";
-}
-
-bool inOrder(const std::vector<std::string> &steps, const std::vector<std::string> &wanted)
-{
-	size_t next = 0;
-	for (const std::string &step : steps)
-		if (next < wanted.size() && step == wanted[next])
-			++next;
-	return next == wanted.size();
-}
-
-unsigned long long decodedVideoFrames(const std::string &output)
-{
-	return countBefore(output, " video frames");
-}
-
-unsigned long long decodedAudioFrames(const std::string &output)
-{
-	return countBefore(output, " audio frames");
 }
 
 // -- StatusWatch
@@ -156,18 +116,12 @@ std::string EndToEnd::s_mediaError;
 
 void EndToEnd::SetUpTestSuite()
 {
-	const char *source = getenv("QUELT_SOURCE_DIR");
-	if (!source)
-	{
-		s_mediaError = "run through ctest, which names the source folder";
-		return;
-	}
 	// The build folder's media, which ctest's sample_media test makes before the
 	// first test that needs them; the script keeps what is there, so this is
 	// cheap then, and makes them when a test is run by hand.
 	const char *named = getenv("QUELT_SAMPLE_MEDIA");
 	s_media = named && *named ? named : QUELT_SAMPLE_MEDIA;
-	ProcessResult made = runProcess({(fs::path(source) / "scripts/sample-media").string(), "--bad", s_media.string()}, 600);
+	ProcessResult made = runProcess({(testSourceDir() / "scripts/sample-media").string(), "--bad", s_media.string()}, 600);
 	if (made.exitStatus != 0)
 		s_mediaError = "scripts/sample-media failed: " + made.output;
 	RealVlc::allowAccess(s_media.string());
@@ -190,22 +144,19 @@ fs::path EndToEnd::media()
 void EndToEnd::SetUp()
 {
 	ASSERT_EQ("", s_mediaError);
-	fs::path build = testBuildDir();
-	m_box = build / "src/box/quelt-box";
-	ASSERT_TRUE(fs::exists(m_box)) << m_box << " is not built";
-	ASSERT_TRUE(fs::exists(build / "box-root/var/tuxbox/plugins/quelt.so")) << "the box root is not staged";
+	std::string error;
+	ASSERT_TRUE(m_box.create(error)) << error;
 
 	if (realVlc())
 	{
 		if (!RealVlc::installed())
 			GTEST_SKIP() << "VLC (cvlc) is not installed";
 		m_vlc = std::make_unique<RealVlc>(vlcPassword);
-		std::string error;
 		ASSERT_TRUE(m_vlc->start(error)) << error;
 	}
 	else
 	{
-		m_clip = readWholeFile(fs::path(getenv("QUELT_SOURCE_DIR")) / "tests/fixtures/stream-mpeg2-mpga.ts");
+		m_clip = recordedStream();
 		ASSERT_GT(m_clip.size(), 100000u);
 		m_double = std::make_unique<VlcDouble>();
 		m_double->setBrowseTree(media().string());
@@ -214,13 +165,7 @@ void EndToEnd::SetUp()
 		m_double->setStreamData(m_clip + m_clip + m_clip);
 	}
 
-	m_dir = makeTempDir("quelt-e2e");
-	ASSERT_FALSE(m_dir.empty());
-	std::string error;
-	ASSERT_TRUE(copyBoxRoot(build / "box-root", m_dir / "root", error)) << error;
 	writeSettings(media(), vlcPassword);
-	// The smallest pre-buffer, so that a short file starts soon.
-	write("var/tuxbox/config/enigma/config", "i /enigma/plugins/quelt/buffersize 4\n");
 }
 
 void EndToEnd::TearDown()
@@ -228,63 +173,25 @@ void EndToEnd::TearDown()
 	m_watch.reset();
 	m_vlc.reset();
 	m_double.reset();
-	if (!m_dir.empty())
-	{
-		std::error_code ignored;
-		fs::remove_all(m_dir, ignored);
-	}
 }
 
 void EndToEnd::writeSettings(const fs::path &startdir, const std::string &password)
 {
-	int webPort = m_vlc ? m_vlc->webPort() : m_double->webPort();
-	int streamPort = m_vlc ? m_vlc->streamPort() : m_double->streamPort();
-	// The staged settings with their transcoding setups; only the server set
-	// changes. VLC 3 wants an empty user name, and the plug-in learns which VLC
-	// it talks to from its answers.
-	const char *relative = "var/tuxbox/config/quelt.xml";
-	std::istringstream staged(readWholeFile(m_dir / "root" / relative));
-	std::string line, text;
-	while (std::getline(staged, line))
-	{
-		if (line.find("<server ") != std::string::npos)
-			line = "\t<server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"" + std::to_string(webPort) +
-				   "\" stream-port=\"" + std::to_string(streamPort) + "\" user=\"\" pass=\"" + password + "\"/>";
-		else if (line.find("<config ") != std::string::npos)
-			line = "\t<config name=\"set1\" startdir=\"" + startdir.string() + "\" cddrive=\"D:\"/>";
-		text += line + "\n";
-	}
-	write(relative, text);
-}
-
-void EndToEnd::write(const std::string &relative, const std::string &text)
-{
-	fs::path file = m_dir / "root" / relative;
-	fs::create_directories(file.parent_path());
-	std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+	// The plug-in learns which VLC it talks to from its answers; VLC 3 wants
+	// an empty user name.
+	BoxSettings settings;
+	settings.webPort = m_vlc ? m_vlc->webPort() : m_double->webPort();
+	settings.streamPort = m_vlc ? m_vlc->streamPort() : m_double->streamPort();
+	settings.pass = password;
+	settings.startdir = startdir.string();
+	settings.stagedSetups = true;
+	settings.bufferSize = 4;
+	m_box.writeSettings(settings);
 }
 
 ProcessResult EndToEnd::runBox(const std::string &script, EngineWaits waits, int timeoutSeconds)
 {
-	return runHeadlessBox(m_box, m_dir / "root", m_dir, script, m_dir / "shots", timeoutSeconds, waits);
-}
-
-std::string EndToEnd::snapshot(const std::string &name) const
-{
-	return readWholeFile(m_dir / "shots" / (name + ".txt"));
-}
-
-bool EndToEnd::waitForSnapshot(const std::string &name, int timeoutMs) const
-{
-	fs::path file = m_dir / "shots" / (name + ".txt");
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-	while (!fs::exists(file))
-	{
-		if (std::chrono::steady_clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(100));
-	}
-	return true;
+	return m_box.run(script, timeoutSeconds, waits);
 }
 
 void EndToEnd::watchVlc()

@@ -1,5 +1,5 @@
-#ifndef WINDOWS_WINDOWSFIXTURE_H
-#define WINDOWS_WINDOWSFIXTURE_H
+#ifndef SUPPORT_WINDOWSFIXTURE_H
+#define SUPPORT_WINDOWSFIXTURE_H
 
 // The settings, stream and help windows on the headless host: an empty box root
 // with its configuration store, a virtual clock, the plug-in's globals as loaded.

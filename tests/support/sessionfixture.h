@@ -1,5 +1,5 @@
-#ifndef SESSION_SESSIONFIXTURE_H
-#define SESSION_SESSIONFIXTURE_H
+#ifndef SUPPORT_SESSIONFIXTURE_H
+#define SUPPORT_SESSIONFIXTURE_H
 
 // The main window playing through the real engine against VLC's double: a
 // listing of three files, a stream the double serves for each of them, the
@@ -31,8 +31,9 @@
 #include "host/ezaplcd.h"
 #include "host/paths.h"
 #include "infobar/equeltinfo.h"
-#include "plugin/mainwindowfixture.h"
 #include "session/backgroundpicture.h"
+#include "support/mainwindowfixture.h"
+#include "support/tsstream.h"
 #include "timerguard/guardclock.h"
 
 namespace sessiontest
@@ -141,66 +142,13 @@ private:
 	std::weak_ptr<char> m_currentLife;
 };
 
-// count transport packets: video on PID 0x64 with a PES start every 25 packets,
-// audio on PID 0xC8 every 10th packet.
-inline eString transportStream(int count)
-{
-	eString out;
-	out.reserve(size_t(count) * 188);
-	for (int i = 0; i < count; ++i)
-	{
-		bool audio = i % 10 == 3;
-		int pid = audio ? 0xC8 : 0x64;
-		bool start = audio || i % 25 == 0;
-		eString p(188, char(i * 7 + 1));
-		p[0] = 0x47;
-		p[1] = char((start ? 0x40 : 0) | (pid >> 8));
-		p[2] = char(pid & 0xFF);
-		p[3] = 0x10;
-		if (start)
-		{
-			const char pes[] = {0, 0, 1, char(audio ? 0xC0 : 0xE0), 0, 0};
-			p.replace(4, 6, pes, 6);
-		}
-		out += p;
-	}
-	return out;
-}
-
 // A file's stream as the double serves it: enough for the engine's smallest
 // pre-buffer (4 blocks) and a little more, after which the double closes the
 // connection as VLC does at the end of its input.
 inline eString fileStream()
 {
-	return transportStream(6000);
+	return tsStream(6000);
 }
-
-// A stream without end, for a file that plays while a test presses keys.
-class EndlessStream : public VlcDouble::ByteSource
-{
-public:
-	size_t read(char *buffer, size_t max) override
-	{
-		size_t done = 0;
-		while (done < max)
-		{
-			if (m_offset == m_chunk.size())
-			{
-				m_chunk = transportStream(250);
-				m_offset = 0;
-			}
-			size_t n = std::min(max - done, m_chunk.size() - m_offset);
-			memcpy(buffer + done, m_chunk.data() + m_offset, n);
-			done += n;
-			m_offset += n;
-		}
-		return done;
-	}
-
-private:
-	eString m_chunk;
-	size_t m_offset = 0;
-};
 
 class SessionTest : public MainWindowTest
 {

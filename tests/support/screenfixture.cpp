@@ -1,4 +1,4 @@
-#include "box/screen_fixture.h"
+#include "support/screenfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "box/compositor.h"
 #include "box/pngsnapshot.h"
 #include "host/gpixmap.h"
+#include "support/testfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -79,20 +80,9 @@ bool near(uint32_t a, uint32_t b, int tolerance)
 	return true;
 }
 
-std::string stagedRoot()
-{
-	const char *build = std::getenv("QUELT_BUILD_DIR");
-	if (build && *build)
-		return std::string(build) + "/box-root";
-	// The test binary lies in BUILD/tests.
-	std::error_code error;
-	fs::path self = fs::read_symlink("/proc/self/exe", error);
-	return (self.parent_path().parent_path() / "box-root").string();
-}
-
 std::unique_ptr<gPixmap> picture(const std::string &receiverPath)
 {
-	std::string path = stagedRoot() + receiverPath;
+	std::string path = stagedBoxRoot().string() + receiverPath;
 	std::unique_ptr<gPixmap> p(loadPNG(path.c_str()));
 	EXPECT_TRUE(p) << "no picture " << path << " (is the box root staged?)";
 	return p;
@@ -100,8 +90,7 @@ std::unique_ptr<gPixmap> picture(const std::string &receiverPath)
 
 void expectMatchesReference(const ScreenFrame &frame, const std::string &name)
 {
-	const char *source = std::getenv("QUELT_SOURCE_DIR");
-	fs::path reference = fs::path(source && *source ? source : ".") / "tests/box/reference" / (name + ".png");
+	fs::path reference = testSourceDir() / "tests/box/reference" / (name + ".png");
 	std::string error;
 	const char *update = std::getenv("QUELT_UPDATE_REFERENCES");
 	if (update && std::string(update) == "1")

@@ -1,5 +1,5 @@
-#ifndef ENGINE_ENGINEFIXTURE_H
-#define ENGINE_ENGINEFIXTURE_H
+#ifndef SUPPORT_ENGINEFIXTURE_H
+#define SUPPORT_ENGINEFIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -12,51 +12,9 @@
 #include "engine/enginetimings.h"
 #include "host/estring.h"
 #include "support/hostfixture.h"
+#include "support/pngfile.h"
+#include "support/tsstream.h"
 #include "support/vlcdouble.h"
-
-// -- Transport-stream packets built in code.
-
-// One 188-byte packet. A packet that starts a PES packet (streamId >= 0) carries
-// the start code and the stream id after the adaptation field, when it has one
-// of adaptationLength bytes. The rest is filled with fill.
-eString tsPacket(int pid, int streamId = -1, int adaptationLength = -1, uint8_t fill = 0xAB);
-// A stream of count packets: video PES starts on vpid every 25 packets, audio
-// PES starts on apid (stream id audioId) every 10 packets, video payload in
-// between; a pid of -1 leaves that kind out. The payload bytes count up, so
-// every stretch of the stream is different.
-eString tsStream(int count, int vpid = 0x64, int apid = 0xC8, int audioId = 0xC0);
-
-// An endless stream as tsStream makes it, for the double's stream port.
-class EndlessStream : public VlcDouble::ByteSource
-{
-public:
-	EndlessStream(int vpid, int apid) : m_vpid(vpid), m_apid(apid) {}
-	size_t read(char *buffer, size_t max) override;
-
-private:
-	int m_vpid, m_apid;
-	eString m_packet;
-	size_t m_offset = 0;
-	long m_index = 0;
-};
-
-// A stream that serves these bytes and ends.
-class BytesSource : public VlcDouble::ByteSource
-{
-public:
-	explicit BytesSource(eString bytes) : m_bytes(std::move(bytes)) {}
-	size_t read(char *buffer, size_t max) override;
-
-private:
-	eString m_bytes;
-	size_t m_offset = 0;
-};
-
-// A port on loopback that nobody listens on.
-int closedPort();
-
-// A PNG file of width x height opaque pixels.
-eString pngFile(int width, int height);
 
 // The engine against the VLC double in a fresh box root, with the real-clock
 // waits of the engine shortened. The tear-down stops the engine and checks that

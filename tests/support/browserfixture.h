@@ -1,5 +1,5 @@
-#ifndef BROWSER_BROWSERFIXTURE_H
-#define BROWSER_BROWSERFIXTURE_H
+#ifndef SUPPORT_BROWSERFIXTURE_H
+#define SUPPORT_BROWSERFIXTURE_H
 
 // The main window with a settings file that knows a few file types and both disc
 // kinds, and helpers to read what the browser shows.
@@ -8,7 +8,7 @@
 
 #include "browser/elistboxentryquelt.h"
 #include "host/estatusbar.h"
-#include "plugin/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 namespace browsertest
 {

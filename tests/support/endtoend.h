@@ -1,5 +1,5 @@
-#ifndef E2E_ENDTOEND_H
-#define E2E_ENDTOEND_H
+#ifndef SUPPORT_ENDTOEND_H
+#define SUPPORT_ENDTOEND_H
 
 // The plug-in as a person runs it: the real quelt-box with the plug-in from the
 // staged box root, a key script, and a VLC that serves the sample media folder
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/boxrun.h"
+#include "support/boxsandbox.h"
 #include "support/realvlc.h"
 #include "support/vlcdouble.h"
 
@@ -82,17 +82,14 @@ protected:
 	static std::filesystem::path media();
 	// The password the VLC of the tests wants.
 	static const char *password();
-	// The settings file for the running VLC, with this start folder and the
-	// password the plug-in is to send.
+	// The settings for the running VLC, with this start folder and the
+	// password the plug-in is to send; the staged setups and the smallest
+	// pre-buffer, so that a short file starts soon.
 	void writeSettings(const std::filesystem::path &startdir, const std::string &password);
-	void write(const std::string &relative, const std::string &text);
 	// Runs the box with the key script, at most timeoutSeconds.
 	ProcessResult runBox(const std::string &script, EngineWaits waits = EngineWaits::shortened,
 		int timeoutSeconds = 300);
-	std::string snapshot(const std::string &name) const;
-	// Waits until the box has written the snapshot, at most timeoutMs: how a
-	// test thread learns that the key script has reached a point.
-	bool waitForSnapshot(const std::string &name, int timeoutMs) const;
+	std::string snapshot(const std::string &name) const { return m_box.snapshot(name); }
 
 	// Starts watching the real VLC's status; with the double it does nothing.
 	void watchVlc();
@@ -104,7 +101,7 @@ protected:
 	// to "browse"; an in_play keeps its input, without the stream output.
 	std::vector<std::string> doubleSteps() const;
 
-	std::filesystem::path m_box, m_dir;
+	BoxSandbox m_box{"e2e"};
 	std::string m_clip; // the recorded stream the double serves
 	std::unique_ptr<RealVlc> m_vlc;
 	std::unique_ptr<VlcDouble> m_double;
@@ -114,11 +111,5 @@ private:
 	static std::filesystem::path s_media;
 	static std::string s_mediaError;
 };
-
-// Whether wanted appears in steps in this order, other steps in between.
-bool inOrder(const std::vector<std::string> &steps, const std::vector<std::string> &wanted);
-// The decoder's counts from the box's last words.
-unsigned long long decodedVideoFrames(const std::string &output);
-unsigned long long decodedAudioFrames(const std::string &output);
 
 #endif

@@ -1,5 +1,5 @@
-#ifndef TESTS_BOX_SCREEN_FIXTURE_H
-#define TESTS_BOX_SCREEN_FIXTURE_H
+#ifndef SUPPORT_SCREENFIXTURE_H
+#define SUPPORT_SCREENFIXTURE_H
 
 #include <cairo.h>
 
@@ -43,9 +43,8 @@ std::pair<int, int> inkColumns(const Surface &s, const eRect &area, uint32_t col
 // Whether two colours are within tolerance per channel.
 bool near(uint32_t a, uint32_t b, int tolerance = 8);
 
-// The build's staged box root (QUELT_BUILD_DIR/box-root), with the pictures.
-std::string stagedRoot();
-// A picture of the staged root, by receiver path; the test owns it.
+// A picture of the staged box root (support/testfiles.h), by receiver path; the
+// test owns it.
 std::unique_ptr<gPixmap> picture(const std::string &receiverPath);
 
 // Compares frame with tests/box/reference/NAME.png: at most one pixel in 200 may
