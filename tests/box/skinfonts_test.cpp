@@ -15,8 +15,8 @@ TEST(BoxSkin, NoFontIsSmallerThanSixteenPixels)
 	ASSERT_FALSE(skin.empty());
 	int fonts = 0;
 	// <font name="..." family="..." size="N"/> and font="Family:N" on elements.
-	const std::regex named(R"(<font\b[^>]*\bsize="(\d+)")"), inline_(R"(\bfont="[^":]*:(\d+)")");
-	for (const std::regex *pattern : {&named, &inline_})
+	const std::regex named(R"re(<font\b[^>]*\bsize="(\d+)")re"), inElement(R"re(\bfont="[^":]*:(\d+)")re");
+	for (const std::regex *pattern : {&named, &inElement})
 		for (std::sregex_iterator it(skin.begin(), skin.end(), *pattern), end; it != end; ++it, ++fonts)
 			EXPECT_GE(std::stoi((*it)[1]), 16) << it->str();
 	EXPECT_GT(fonts, 20) << "the skin's fonts were not found";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,20 +35,24 @@ const std::map<std::string, const char *> nameFields = {
 	{"e_next_title", "the name of the next file, which the infobar scrolls"},
 };
 
-// Every clipped widget of the snapshot that is not a long file name in a name
-// field, as lines for a failure message.
+// Whether a clipped text is one the layout cannot hold by design: the long
+// file name in a name field of the infobar, or in its row of the file list,
+// which shows the name's start (the status bar below shows it whole).
+bool clippedByDesign(const SnapshotWidget &w)
+{
+	bool isLongName = w.text.find("Director's Cut (1998) Remastered.mpg") != std::string::npos;
+	return isLongName && (nameFields.count(w.name) || w.className == "entry");
+}
+
+// Every clipped widget or list entry of the snapshot that is not clipped by
+// design, as lines for a failure message. A list is marked when one of its
+// entries is; the entries say which.
 std::string unexpectedClips(const std::string &snapshot)
 {
 	std::string out;
 	for (const SnapshotWidget &w : snapshotWidgets(snapshot))
-	{
-		if (!w.clipped)
-			continue;
-		bool byDesign = nameFields.count(w.name) && w.text.find(".mpg") != std::string::npos &&
-						w.text.size() > 40;
-		if (!byDesign)
+		if (w.clipped && w.className != "eListBox" && !clippedByDesign(w))
 			out += w.line + "\n";
-	}
 	return out;
 }
 
@@ -217,8 +222,21 @@ TEST(BoxTextFit, WhileBrowsingAndPlayingLongNamesEveryWindowAndBoxShowsItsTextsW
 		{"files", "dvd", "vcd", "infobar", "stream", "help-playing", "volume", "confirm-seek", "confirm-skip",
 			"confirm-shutdown", "pause"},
 		run);
-	// The infobar did show the long name: what the exception above is for.
-	EXPECT_NE(box.snapshot("infobar").find("Director's Cut"), std::string::npos) << box.snapshot("infobar");
+	// Each snapshot shows what it was taken for; the infobar the long name,
+	// which is what the exception above is for.
+	const std::pair<const char *, const char *> shown[] = {
+		{"infobar", "Director's Cut"},
+		{"stream", "StreamInfo"},
+		{"help-playing", "RC21"},
+		{"volume", "volume.png"},
+		{"confirm-seek", "eMessageBox"},
+		{"confirm-skip", "eMessageBox"},
+		{"confirm-shutdown", "eMessageBox"},
+		{"pause", "Stream paused. Press yellow or green to release."},
+	};
+	for (const auto &[shot, text] : shown)
+		EXPECT_NE(box.snapshot(shot).find(text), std::string::npos) << shot << " lacks " << text << "\n"
+																	  << box.snapshot(shot);
 }
 
 TEST(BoxTextFit, TheErrorBoxOfAFailedStartShowsItsTextWhole)

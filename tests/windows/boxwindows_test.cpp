@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/boxsandbox.h"
+#include "support/snapshottext.h"
 #include "support/tsstream.h"
 #include "support/vlcdouble.h"
 
@@ -222,5 +223,11 @@ TEST_F(BoxWindows, EveryWindowOpensWithItsTextsAndClosesWhileBrowsingAndWhilePla
 	EXPECT_TRUE(showsInfoLine(snapshot("infoline"))) << snapshot("infoline") << r.output;
 	EXPECT_FALSE(showsInfoLine(snapshot("infoline-gone"))) << snapshot("infoline-gone");
 	EXPECT_FALSE(showsInfoLine(snapshot("playinghelp-closed"))) << "the info line came early";
+
+	// Every text of every window, the info line's too, shows whole (the other
+	// windows and screens: boxtextfit_test.cpp).
+	for (const char *shot : {"settings-open", "help-open", "stream-open", "infobar-open", "playinghelp-open", "infoline"})
+		for (const SnapshotWidget &w : snapshotWidgets(snapshot(shot)))
+			EXPECT_FALSE(w.clipped) << shot << ": " << w.line;
 }
 } // namespace
