@@ -120,7 +120,7 @@ public:
 				int size;
 				if (const char *family = n->GetAttributeValue("family"); family && *family)
 					f.family = family;
-				if (parseInt(n->GetAttributeValue("size"), size) && size > 0)
+				if (parseInt(n->GetAttributeValue("size"), size) && size > 0 && size <= gFont::maxPointSize)
 				{
 					f.pointSize = size;
 					out.fonts[name] = f;
@@ -169,6 +169,13 @@ private:
 				{
 					eWarning("skin %s: element \"%s\": %s \"%s\" is not a pair of numbers; skipped", m_file.c_str(),
 						out.name.c_str(), a.name.c_str(), a.value.c_str());
+					return false;
+				}
+				// Offsets add up along the nesting, and sizes to positions.
+				if (!isScreenCoordinate(x) || !isScreenCoordinate(y))
+				{
+					eWarning("skin %s: element \"%s\": %s \"%s\" lies beyond the screen's range of +-%d; skipped",
+						m_file.c_str(), out.name.c_str(), a.name.c_str(), a.value.c_str(), screenCoordinateLimit);
 					return false;
 				}
 				if (a.name == "position")

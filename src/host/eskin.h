@@ -36,13 +36,16 @@ class gPixmap;
 //   skin file. It is loaded on its first query and kept by the skin.
 // - A layout positions a widget and its named descendants. position is "x,y"
 //   (relative to the parent's client area), size is "w,h"; both are optional.
+//   A position's numbers lie within -L..L and a size's within 0..L, where L is
+//   screenCoordinateLimit (host/erect.h); a font's size within 1..gFont::maxPointSize.
 //   Every other attribute of a layout or an element is a property handed to the
 //   widget's setProperty. A colour or font there is written out ("#rrggbb",
 //   "family:size") or names an entry of the active skin.
 //   A nested element is looked up inside the widget of its enclosing element.
 //
-// An entry that is malformed (no name, a number or colour that does not parse)
-// is skipped with a warning; the rest of the file still counts.
+// An entry that is malformed (no name, a number or colour that does not parse, a
+// position, size or font size beyond the screen's range) is skipped with a
+// warning; the rest of the file still counts.
 //
 // The skin lives on the GUI thread, like the widgets it builds.
 class eSkin

@@ -31,18 +31,23 @@ Screen &screen()
 	return *s;
 }
 
+// "a,b" or "a:b"; false unless both numbers lie within the screen's range.
 bool parsePair(const eString &text, int &a, int &b)
 {
 	size_t sep = text.find_first_of(":,");
 	if (sep == eString::npos)
 		return false;
 	char *end = nullptr;
-	a = int(std::strtol(text.c_str(), &end, 10));
-	if (end != text.c_str() + sep)
+	long first = std::strtol(text.c_str(), &end, 10);
+	if (end != text.c_str() + sep || !isScreenCoordinate(first))
 		return false;
 	const char *second = text.c_str() + sep + 1;
-	b = int(std::strtol(second, &end, 10));
-	return end != second && *end == 0;
+	long other = std::strtol(second, &end, 10);
+	if (end == second || *end != 0 || !isScreenCoordinate(other))
+		return false;
+	a = int(first);
+	b = int(other);
+	return true;
 }
 } // namespace
 
@@ -254,7 +259,7 @@ bool eWidget::parseFont(const eString &text, gFont &out)
 		return false;
 	char *end = nullptr;
 	long size = std::strtol(text.c_str() + sep + 1, &end, 10);
-	if (*end || size <= 0 || size > 200)
+	if (*end || size <= 0 || size > gFont::maxPointSize)
 		return false;
 	out = gFont(text.left(sep), int(size));
 	return true;

@@ -82,7 +82,8 @@ public:
 	const eString &getHelpText() const { return m_helpText; }
 	// Properties as skins write them: "align" (left, center, right), "vcenter",
 	// "backgroundColor", "foregroundColor", "font" ("family:size" or a skin font
-	// name), "text", "helptext", "name", "position" and "size" ("x:y" or "x,y").
+	// name), "text", "helptext", "name", "position" and "size" ("x:y" or "x,y",
+	// each number within the screen's range, screenCoordinateLimit).
 	// The value is stored in any case; the result is 0 when the property means
 	// something to this widget, -1 otherwise. Subclasses add their own.
 	virtual int setProperty(const eString &prop, const eString &value);

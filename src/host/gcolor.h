@@ -20,6 +20,9 @@ using gColor = gRGB;
 // A font as the skin names it: family and pixel size.
 struct gFont
 {
+	// The largest size a skin or a property may name: a third of the screen's height.
+	static constexpr int maxPointSize = 200;
+
 	eString family = "DejaVu Sans";
 	int pointSize = 20;
 	gFont() = default;

@@ -185,7 +185,7 @@ protected:
 		int flags, const eRect &clip) {}
 
 private:
-	eRect toDevice(const eRect &r) const { return eRect(r.x + m_zero.x, r.y + m_zero.y, r.w, r.h); }
+	eRect toDevice(const eRect &r) const { return eRect(r.topLeft() + m_zero, r.size()); }
 	// Counts the text when the box it takes (device coordinates) does not lie
 	// within both its area and the clip.
 	void noteTextBox(const eString &text, const eRect &box, const eRect &area, const eRect &clip);

@@ -4,6 +4,7 @@
 #include "host/eskin.h"
 #include "host/ezaplcd.h"
 #include "host/gpixmap.h"
+#include "host/log.h"
 #include "host/mainloop.h"
 #include "infobar/equeltinfo.h"
 #include "infobar/infobartimes.h"
@@ -16,6 +17,18 @@
 namespace
 {
 const char *const version = "RC21";
+
+// The receiver's shift of its infobar, from the configuration store; 0 without
+// one, and for one beyond the screen's range, which only a damaged store holds.
+int infobarOffset(const char *key)
+{
+	int offset = 0;
+	eConfig::getInstance()->getKey(key, offset);
+	if (isScreenCoordinate(offset))
+		return offset;
+	eWarning("[quelt]: %s=%d lies beyond the screen; the infobar is not shifted that way", key, offset);
+	return 0;
+}
 
 // Shown and hidden as groups.
 const char *const soundAndFormatSymbols[] = {
@@ -112,11 +125,7 @@ void eQUELTInfo::buildFromSkin()
 	if (!skin || skin->build(this, "ezap_main") != 0)
 		close(0);
 
-	eConfig *config = eConfig::getInstance();
-	int offsetX = 0, offsetY = 0;
-	config->getKey(configkey::ezapOffsetX, offsetX);
-	config->getKey(configkey::ezapOffsetY, offsetY);
-	move(getPosition() + ePoint(offsetX, offsetY));
+	move(getPosition() + ePoint(infobarOffset(configkey::ezapOffsetX), infobarOffset(configkey::ezapOffsetY)));
 }
 
 void eQUELTInfo::showPosition(const VlcStatus &status)

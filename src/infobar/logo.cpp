@@ -1,10 +1,10 @@
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "host/gpainter.h"
 #include "host/gpixmap.h"
+#include "host/log.h"
 #include "host/paths.h"
 #include "host/regularfile.h"
 #include "host/xmltree.h"
@@ -19,13 +19,27 @@ const char *const logoConfiguration = "/var/tuxbox/config/picon.xml";
 const char *const ownLogo = "/var/tuxbox/config/enigma/pictures/quelt/quelt.png";
 const char *const receiverLogo = "/var/tuxbox/config/enigma/pictures/picon/default.png";
 
+// A coordinate of the entry, when it has one on the screen. One beyond the
+// screen's range is a damaged file: it is named and left out.
+void takeCoordinate(const XMLTreeNode *entry, const char *name, int &coordinate)
+{
+	const char *text = entry->GetAttributeValue(name);
+	if (!text)
+		return;
+	int value = VlcStatus::toInt(text);
+	if (!isScreenCoordinate(value))
+	{
+		eWarning("[quelt]: logo configuration: %s=\"%s\" lies beyond the screen; ignored", name, text);
+		return;
+	}
+	coordinate = value;
+}
+
 // An entry may leave out a coordinate; the position keeps what it had for it.
 void takePosition(const XMLTreeNode *entry)
 {
-	if (const char *x = entry->GetAttributeValue("posx"))
-		posx = VlcStatus::toInt(x);
-	if (const char *y = entry->GetAttributeValue("posy"))
-		posy = VlcStatus::toInt(y);
+	takeCoordinate(entry, "posx", posx);
+	takeCoordinate(entry, "posy", posy);
 }
 } // namespace
 
@@ -89,8 +103,7 @@ void eQUELTInfo::showLogo()
 	logoLabel.setPixmap(picture.get());
 	logoPicture = std::move(picture);
 	// The picture sits two pixels above the configured point.
-	int top = static_cast<int>(std::max<long long>(static_cast<long long>(posy) - 2, INT_MIN));
-	logoLabel.move(ePoint(posx, top));
+	logoLabel.move(ePoint(posx, posy) - ePoint(0, 2));
 	logoLabel.resize(logoPicture->size());
 	logoLabel.setPixmapPosition(ePoint(0, 0));
 	logoLabel.setBlitFlags(gPainter::BF_ALPHA_TEST);

@@ -35,10 +35,18 @@ const ePoint parkedPosition(90, 800);
 
 // Skin lookups that survive a receiver without an active skin: the defaults then
 // apply, as they do for every name the skin lacks.
+//
+// Every value the window takes from the skin places or sizes something on the
+// screen (the font size, too, sets offsets); one beyond the screen's range is a
+// damaged skin, and the default stands in for it.
 int skinValue(const char *name, int defaultValue)
 {
 	eSkin *skin = eSkin::getActive();
-	return skin ? skin->queryValue(name, defaultValue) : defaultValue;
+	int value = skin ? skin->queryValue(name, defaultValue) : defaultValue;
+	if (isScreenCoordinate(value))
+		return value;
+	eWarning("[quelt]: skin value %s=%d lies beyond the screen; %d taken", name, value, defaultValue);
+	return defaultValue;
 }
 
 gPixmap *skinImage(const char *name)

@@ -11,6 +11,7 @@
 #include "host/eskin.h"
 #include "host/ewidget.h"
 #include "host/ewindow.h"
+#include "host/gpainter.h"
 #include "host/gpixmap.h"
 #include "host/log.h"
 #include "host/paths.h"
@@ -218,6 +219,66 @@ TEST_F(SkinTest, BuildOfAnUnknownLayoutFails)
 	EXPECT_NE(skin.build(&window, "crooked"), 0) << "a layout that did not parse does not exist";
 	EXPECT_NE(skin.build(nullptr, "ezap_main"), 0);
 	EXPECT_EQ(window.getPosition(), ePoint(3, 4));
+}
+
+// Positions, sizes and nested offsets add up to the rectangles a paint pass
+// clips with; a number beyond the screen's range skips its element (the rest of
+// the layout still applies), so no sum of them can overflow.
+TEST_F(SkinTest, NumbersBeyondTheScreenSkipTheirElement)
+{
+	struct Case
+	{
+		const char *what;
+		const char *layout; // the layout "l": a window with child "c" holding "g"
+		int build;
+		ePoint window, child, grandChild;
+		eSize childSize;
+		const char *warning; // what the log names, or null when nothing is skipped
+	};
+	const Case cases[] = {
+		{"the screen's range at both ends",
+			R"(<layout name="l" position="-4096,4096"><element name="c" position="4096,-4096" size="4096,0"/></layout>)", 0,
+			ePoint(-4096, 4096), ePoint(4096, -4096), ePoint(0, 0), eSize(4096, 0), nullptr},
+		{"a layout position near the int limit",
+			R"(<layout name="l" position="2147483600,5"><element name="c" position="1,2"/></layout>)", -1, ePoint(0, 0),
+			ePoint(0, 0), ePoint(0, 0), eSize(0, 0), "position \"2147483600,5\""},
+		{"a child position near the int limit",
+			R"(<layout name="l" position="3,4"><element name="c" position="2147483647,-2147483648"/></layout>)", 0,
+			ePoint(3, 4), ePoint(0, 0), ePoint(0, 0), eSize(0, 0), "position \"2147483647,-2147483648\""},
+		{"a nested offset near the int limit",
+			R"(<layout name="l"><element name="c" position="7,8"><element name="g" position="2147483000,0"/>)"
+			R"(</element></layout>)",
+			0, ePoint(0, 0), ePoint(7, 8), ePoint(0, 0), eSize(0, 0), "position \"2147483000,0\""},
+		{"a size near the int limit", R"(<layout name="l"><element name="c" size="2147483647,2147483647"/></layout>)",
+			0, ePoint(0, 0), ePoint(0, 0), ePoint(0, 0), eSize(0, 0), "size \"2147483647,2147483647\""},
+		{"a size just off the range", R"(<layout name="l"><element name="c" position="1,1" size="10,4097"/></layout>)",
+			0, ePoint(0, 0), ePoint(0, 0), ePoint(0, 0), eSize(0, 0), "size \"10,4097\""},
+	};
+	for (const Case &c : cases)
+	{
+		writeFile(skinFile, std::string("<skin>") + c.layout + "</skin>");
+		LogCapture log;
+		eSkin skin;
+		ASSERT_EQ(skin.load(skinFile.c_str()), 0) << c.what;
+		eWindow window;
+		eWidget *child = new eWidget(&window);
+		child->setName("c");
+		eWidget *grandChild = new eWidget(child);
+		grandChild->setName("g");
+		EXPECT_EQ(c.build, skin.build(&window, "l")) << c.what;
+		EXPECT_EQ(c.window, window.getPosition()) << c.what;
+		EXPECT_EQ(c.child, child->getPosition()) << c.what;
+		EXPECT_EQ(c.grandChild, grandChild->getPosition()) << c.what;
+		EXPECT_EQ(c.childSize, child->getSize()) << c.what;
+		if (c.warning)
+			EXPECT_EQ(1, log.count(c.warning)) << c.what;
+		else
+			EXPECT_EQ(0u, log.lines.size()) << c.what;
+		window.show();
+		gPainter painter;
+		eWidget::redrawScreen(painter);
+		window.hide();
+	}
 }
 
 TEST_F(SkinTest, FilesThatAreNoSkinAreRefused)

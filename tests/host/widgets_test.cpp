@@ -239,6 +239,10 @@ TEST_F(WidgetsTest, PropertiesAreStoredAndTheKnownOnesApplied)
 		{"position", "10:20", 0},
 		{"size", "138,30", 0},
 		{"size", "wide", -1},
+		// Beyond the screen's range: the widget stays as it was.
+		{"position", "2147483647:0", -1},
+		{"size", "10,4097", -1},
+		{"position", "99999999999999999999,1", -1},
 		{"sparkle", "yes", -1},
 	};
 	for (const Case &c : cases)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "config/configkeys.h"
@@ -104,6 +105,15 @@ TEST_F(InfobarTest, MovesByTheReceiversInfobarOffsets)
 	eConfig::getInstance()->setKey(configkey::ezapOffsetY, -20);
 	auto infobar = openInfobar();
 	EXPECT_EQ(ePoint(30, 372), infobar->getAbsoluteRect().topLeft());
+}
+
+TEST_F(InfobarTest, AnOffsetBeyondTheScreenIsNotTaken)
+{
+	eConfig::getInstance()->setKey(configkey::ezapOffsetX, INT_MAX);
+	eConfig::getInstance()->setKey(configkey::ezapOffsetY, -20);
+	auto infobar = openInfobar();
+	EXPECT_EQ(ePoint(20, 372), infobar->getAbsoluteRect().topLeft());
+	EXPECT_TRUE(host.logContains("/extras/ezap_offset_x=2147483647 lies beyond the screen"));
 }
 
 TEST_F(InfobarTest, SkinsWithSecondsShowTheEventBarAndTheFullClock)

@@ -52,6 +52,15 @@ TEST_F(LogoTest, TheLogoConfigurationPlacesTheLogo)
 			0, 3, 4, false},
 		{"neither values nor skins", "<picon><other/></picon>", 0, 200, 300, false},
 		{"a coordinate left out", "<picon><values><framebuffer posy=\"80\"/></values></picon>", 0, 200, 80, false},
+		{"the screen's range at both ends",
+			"<picon><values><framebuffer posx=\"-4096\" posy=\"4096\"/></values></picon>", 0, -4096, 4096, false},
+		{"a posy beyond the screen", "<picon><values><framebuffer posx=\"100\" posy=\"3333333380\"/></values></picon>",
+			0, 100, 300, false},
+		{"a posx near the int limit",
+			"<picon><pskins><skin name=\"default\" posx=\"2147483600\" posy=\"60\"/></pskins></picon>", 0, 200, 60,
+			true},
+		{"a posx just off the range", "<picon><values><framebuffer posx=\"-4097\" posy=\"5\"/></values></picon>", 0,
+			200, 5, false},
 		{"an empty file", "", -1, 200, 300, false},
 		{"not XML", "<picon><values>", -1, 200, 300, false},
 		{"no file", nullptr, -1, 200, 300, false},
@@ -73,6 +82,25 @@ TEST_F(LogoTest, TheLogoConfigurationPlacesTheLogo)
 		EXPECT_EQ(c.y, posy) << c.name;
 		EXPECT_EQ(c.skinPosition, formatted_skin) << c.name;
 	}
+	// Each coordinate beyond the screen is named once.
+	EXPECT_EQ(1u, host.logCount("posy=\"3333333380\" lies beyond the screen"));
+	EXPECT_EQ(1u, host.logCount("posx=\"2147483600\" lies beyond the screen"));
+	EXPECT_EQ(1u, host.logCount("posx=\"-4097\" lies beyond the screen"));
+}
+
+// The configuration of a damaged file, read at start-up, shown and painted: the
+// logo stays where it was, and no sum of its place overflows.
+TEST_F(LogoTest, ALogoConfigurationBeyondTheScreenLeavesTheLogoWhereItWas)
+{
+	writePicture(ownLogo, 40, 30);
+	host.writeFile(configuration,
+		"<picon><values><framebuffer posx=\"2147483647\" posy=\"3333333380\"/></values></picon>");
+	auto window = openWindow();
+	ASSERT_TRUE(hasPicon);
+	eQUELTInfo infobar;
+	EXPECT_EQ(eRect(200, 298, 40, 30), infobar.logo().getAbsoluteRect());
+	gPainter painter;
+	eWidget::redrawScreen(painter);
 }
 
 TEST_F(LogoTest, TheInfobarShowsTheLogoTwoPixelsAboveItsPlace)

@@ -10,6 +10,7 @@
 #include "host/emessagebox.h"
 #include "host/eprogress.h"
 #include "host/estatusbar.h"
+#include "host/gpainter.h"
 #include "host/ezaplcd.h"
 #include "support/mainwindowfixture.h"
 
@@ -402,6 +403,41 @@ TEST_F(MainWindowTest, VolumeDisplayIsPlacedFromTheSkin)
 	EXPECT_EQ(eSize(30, 8), window->volumeBar->getSize());
 	EXPECT_EQ(500, p_x);
 	EXPECT_EQ(60, p_y);
+}
+
+// Every skin value the window reads places or sizes something; one beyond the
+// screen's range is taken as absent, so the window's sums of them stay in range.
+TEST_F(MainWindowTest, SkinValuesBeyondTheScreenAreTakenAsAbsent)
+{
+	host.writeFile("/var/etc/Gemini.conf", "");
+	writePicture("/share/tuxbox/enigma/skins/test/volume.png", 40, 20);
+	addSkin("<image name=\"volume_grafik\" file=\"volume.png\"/>\n"
+			"<value name=\"fontsize\" value=\"2147483647\"/>\n"
+			"<value name=\"volume.grafik.pos.x\" value=\"2147483600\"/>\n"
+			"<value name=\"volume.grafik.pos.y\" value=\"60\"/>\n"
+			"<value name=\"g_volume.progress.pos.x\" value=\"2147483647\"/>\n"
+			"<value name=\"g_volume.progress.pos.y\" value=\"-2147483648\"/>\n"
+			"<value name=\"g_volume.progress.width\" value=\"2147483647\"/>\n"
+			"<value name=\"g_volume.progress.height\" value=\"4097\"/>\n"
+			"<value name=\"volume.slider.pos.x\" value=\"4096\"/>\n"
+			"<value name=\"volume.slider.pos.y\" value=\"-4096\"/>\n"
+			"<value name=\"volume.slider.width\" value=\"30\"/>\n"
+			"<value name=\"volume.slider.height\" value=\"8\"/>\n");
+	auto window = openWindow();
+
+	EXPECT_EQ(20, fd);
+	EXPECT_EQ(ePoint(10, 40), window->fileList->getPosition());
+	// Without an x the volume picture is not placed, and Gemini's bar has no size.
+	EXPECT_EQ(nullptr, window->volumeGraphic.getPixmap());
+	EXPECT_FALSE(isGemini);
+	EXPECT_EQ(ePoint(4096, -4096), window->volumeBar->getPosition());
+	EXPECT_EQ(eSize(30, 8), window->volumeBar->getSize());
+	for (const char *name : {"fontsize=2147483647", "volume.grafik.pos.x=2147483600", "g_volume.progress.pos.x=2147483647",
+			 "g_volume.progress.pos.y=-2147483648", "g_volume.progress.width=2147483647",
+			 "g_volume.progress.height=4097"})
+		EXPECT_EQ(1u, host.logCount(eString("skin value ") + name)) << name;
+	gPainter painter;
+	eWidget::redrawScreen(painter);
 }
 
 TEST_F(MainWindowTest, GeminiImageUsesItsOwnVolumePicture)
