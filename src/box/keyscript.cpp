@@ -31,7 +31,7 @@ bool parseMilliseconds(const std::string &word, long &ms)
 	char *end = nullptr;
 	errno = 0;
 	ms = std::strtol(word.c_str(), &end, 10);
-	return !word.empty() && !*end && !errno && ms >= 0;
+	return !word.empty() && !*end && !errno && ms >= 0 && ms <= ScriptCommand::maxWaitMs;
 }
 
 bool validSnapshotName(const std::string &name)
@@ -77,7 +77,8 @@ KeyScript KeyScript::parse(const std::string &text)
 			std::string text = arg.empty() ? std::string() : trim(line.substr(at));
 			if (!parseMilliseconds(arg, ms) || text.empty())
 			{
-				fail("await needs milliseconds and a text, got '" + line + "'");
+				fail("await needs milliseconds and a text, got '" + line + "' (milliseconds from 0 to " +
+					std::to_string(ScriptCommand::maxWaitMs) + ")");
 				continue;
 			}
 			cmd.kind = ScriptCommand::Await;
@@ -107,7 +108,8 @@ KeyScript KeyScript::parse(const std::string &text)
 			long ms = 0;
 			if (!parseMilliseconds(arg, ms))
 			{
-				fail("wait needs a number of milliseconds, got '" + arg + "'");
+				fail("wait needs a number of milliseconds from 0 to " + std::to_string(ScriptCommand::maxWaitMs) +
+					", got '" + arg + "'");
 				continue;
 			}
 			cmd.kind = ScriptCommand::Wait;

@@ -8,10 +8,15 @@
 // wait for a log line, a snapshot, or the end of the run.
 struct ScriptCommand
 {
+	// The longest wait a script may ask for: a day on the box's clock, far more
+	// than any run needs, and small enough that the runner's sums of waits and
+	// clock times stay far from overflow.
+	static constexpr long maxWaitMs = 86400000;
+
 	enum Kind { Key, Wait, Await, Snapshot, Quit };
 	Kind kind = Key;
 	std::string key;  // Key: the key's script word ("ok", "red", "7", "vol+", ...)
-	long waitMs = 0;  // Wait; Await: the longest it waits
+	long waitMs = 0;  // Wait; Await: the longest it waits, 0 to maxWaitMs
 	std::string text; // Await: what a log line must hold
 	std::string name; // Snapshot
 	int line = 0;     // where it stands in the script, for messages

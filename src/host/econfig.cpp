@@ -303,7 +303,9 @@ int eConfig::getKey(const char *key, char *&value)
 
 int eConfig::setKey(const char *key, const int &value)
 {
-	if (!key)
+	// The file names a key by at least one byte: an empty one could not be
+	// saved, and is refused as a null one is.
+	if (!key || !*key)
 		return -1;
 	std::lock_guard<std::mutex> lock(m_mutex);
 	ensureOpenLocked();
@@ -314,7 +316,7 @@ int eConfig::setKey(const char *key, const int &value)
 
 int eConfig::setKey(const char *key, const eString &value)
 {
-	if (!key)
+	if (!key || !*key)
 		return -1;
 	std::lock_guard<std::mutex> lock(m_mutex);
 	ensureOpenLocked();

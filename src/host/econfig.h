@@ -56,7 +56,8 @@ public:
 	int getKey(const char *key, char *&value);
 	int getKey(const char *key, eString &value);
 
-	// Stores the value, replacing whatever the key held, of either type.
+	// Stores the value, replacing whatever the key held, of either type; 0 on
+	// success, -1 for a null or empty key.
 	int setKey(const char *key, const int &value);
 	int setKey(const char *key, const char *value);
 	int setKey(const char *key, const eString &value);

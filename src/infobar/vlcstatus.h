@@ -13,7 +13,7 @@ class VlcStatus
 public:
 	int time = 0;     // seconds played
 	int length = 0;   // seconds
-	int position = 0; // percent played
+	int position = 0; // percent played, 0 to 100
 	eString codec = "unknown";
 	eString pictureSize = "unknown";
 

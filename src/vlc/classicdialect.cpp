@@ -1,7 +1,6 @@
 // The web interface of VLC 0.8, for which the plug-in was first written.
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,12 +60,13 @@ public:
 		return "requests/status.xml?command=in_play&input=" + quotedInput + "%20%3Asout%3D" + chain;
 	}
 
+	// A number beyond 0..100 comes only from a damaged answer: held to the ends.
 	int positionPercent(const char *position) const override
 	{
 		if (!position)
 			return 0;
 		long long value = std::strtoll(position, nullptr, 10);
-		return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+		return static_cast<int>(std::clamp<long long>(value, 0, 100));
 	}
 
 	// The German name under which VLC 0.8 reports the picture size, in UTF-8 as

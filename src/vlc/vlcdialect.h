@@ -42,7 +42,8 @@ public:
 	// transcoded by chain ("#transcode{...}:std{...}").
 	virtual eString playRequest(const eString &quotedInput, const eString &chain) const = 0;
 
-	// The percentage played, from the text of the status answer's position element.
+	// The percentage played, 0 to 100, from the text of the status answer's
+	// position element.
 	virtual int positionPercent(const char *position) const = 0;
 	// The name of the status information that carries the picture size.
 	virtual const char *pictureSizeInfo() const = 0;

@@ -31,6 +31,11 @@ TEST(KeyScript, ParsesEveryCommandAndReportsEachBadLine)
 		{"await 5000 [quelt]: end of stream\nawait 0 x\n", 2, nullptr},
 		{"await 5000\n", 0, "await needs milliseconds and a text"},
 		{"await soon end of stream\n", 0, "await needs milliseconds and a text"},
+		// A day at most: the runner adds waits to its clock.
+		{"wait 86400000\nawait 86400000 x\n", 2, nullptr},
+		{"wait 86400001\n", 0, "wait needs a number of milliseconds from 0 to 86400000"},
+		{"wait 9223372036854775807\n", 0, "wait needs a number"},
+		{"await 9223372036854775807 end of stream\n", 0, "await needs milliseconds and a text"},
 	};
 	for (const auto &c : cases)
 	{

@@ -148,6 +148,31 @@ TEST_F(ConfigTest, AbsentOrOtherTypeKeysLeaveTheValue)
 	std::free(raw);
 }
 
+// The file names a key by at least one byte: a key it could not hold back is
+// refused, not stored to be lost at the next load.
+TEST_F(ConfigTest, AnEmptyOrNullKeyIsRefused)
+{
+	{
+		eConfig store;
+		ASSERT_EQ(store.open(file), 0);
+		EXPECT_NE(store.setKey("", eString("value")), 0);
+		EXPECT_NE(store.setKey("", 5), 0);
+		EXPECT_NE(store.setKey("", "text"), 0);
+		EXPECT_NE(store.setKey(nullptr, 5), 0);
+		ASSERT_EQ(store.setKey("/kept", 1), 0);
+		ASSERT_EQ(store.flush(), 0);
+	}
+	LogCapture log;
+	eConfig store;
+	ASSERT_EQ(store.open(file), 0);
+	EXPECT_TRUE(log.lines.empty()) << "the store wrote no line it cannot read";
+	eString text;
+	EXPECT_NE(store.getKey("", text), 0);
+	int kept = 0;
+	EXPECT_EQ(store.getKey("/kept", kept), 0);
+	EXPECT_EQ(kept, 1);
+}
+
 TEST_F(ConfigTest, CrashDuringFlushKeepsTheOldStore)
 {
 	{

@@ -91,7 +91,10 @@ TEST_F(DialectTest, PositionIsPercentInTheClassicAndAFractionInLua)
 		int lua;
 	};
 	const Case cases[] = {{"0.23878535628319", 0, 23}, {"57", 57, 100}, {"1", 1, 100}, {"0", 0, 0},
-		{"0.999", 0, 99}, {"-0.5", 0, 0}, {"nan", 0, 0}, {"1e308", 1, 100}, {"", 0, 0}, {"x", 0, 0}};
+		{"0.999", 0, 99}, {"-0.5", 0, 0}, {"nan", 0, 0}, {"1e308", 1, 100}, {"", 0, 0}, {"x", 0, 0},
+		// A damaged answer: the percentage is held to its range.
+		{"100", 100, 100}, {"101", 100, 100}, {"-7", 0, 0}, {"99999999999999999999", 100, 100},
+		{"-2147483648", 0, 0}};
 	for (const Case &c : cases)
 	{
 		EXPECT_EQ(c.classic, classicDialect().positionPercent(c.text)) << c.text;
