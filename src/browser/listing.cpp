@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "browser/listing.h"
 #include "browser/playlist.h"
 #include "config/configkeys.h"
 #include "engine/engine.h"
@@ -166,11 +167,28 @@ void appendFile(eQUELT &window, const XMLTreeNode *node)
 	window.playList.push_back(entry);
 }
 
-// Appends the entries of VLC's listing answer to the window's playList and
-// remembers the folder listed for the next start.
-void appendListing(eQUELT &window, const eString &answer, const eString &listed)
+// Asks VLC for the listing of path (falling back to startdir when VLC cannot list
+// it) and appends its entries to the window's playList.
+void browseDirectory(eQUELT &window, const eString &path)
 {
-	std::unique_ptr<XMLTreeParser> tree(parseXml(answer.c_str()));
+	eString answer;
+	if (!requestListing(window, path, answer))
+		return;
+	const eString listed = settleListedFolder(window, path, answer);
+	if (!CONNECTION)
+	{
+		window.showNoServerList();
+		return;
+	}
+	// Names and paths go back to VLC as the dialect reads them, for the next
+	// listing and for playback.
+	appendListing(window, activeVlcDialect().listingText(answer), listed);
+}
+} // namespace
+
+void appendListing(eQUELT &window, const eString &text, const eString &listed)
+{
+	std::unique_ptr<XMLTreeParser> tree(parseXml(text.c_str()));
 	if (!tree)
 		return;
 	const VlcDialect &dialect = activeVlcDialect();
@@ -194,25 +212,6 @@ void appendListing(eQUELT &window, const eString &answer, const eString &listed)
 	if (!parentSeen)
 		l_path = listed;
 }
-
-// Asks VLC for the listing of path (falling back to startdir when VLC cannot list
-// it) and appends its entries to the window's playList.
-void browseDirectory(eQUELT &window, const eString &path)
-{
-	eString answer;
-	if (!requestListing(window, path, answer))
-		return;
-	const eString listed = settleListedFolder(window, path, answer);
-	if (!CONNECTION)
-	{
-		window.showNoServerList();
-		return;
-	}
-	// Names and paths go back to VLC as the dialect reads them, for the next
-	// listing and for playback.
-	appendListing(window, activeVlcDialect().listingText(answer), listed);
-}
-} // namespace
 
 void eQUELT::loadList(int mode, eString path)
 {

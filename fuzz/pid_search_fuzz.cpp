@@ -1,0 +1,61 @@
+// The engine's search for the video and audio PIDs in the pre-buffered stream:
+// whatever bytes VLC sent, the PIDs found are PIDs or none, the buffer holds
+// what it held in the same order, and the result does not depend on how the
+// buffer stores its bytes.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/engine.h"
+#include "host/eiobuffer.h"
+#include "support/fuzzhost.h"
+
+namespace
+{
+struct Pids
+{
+	int video, audio, ac3;
+	bool operator==(const Pids &) const = default;
+};
+
+Pids search(const std::vector<uint8_t> &stream, int chunkSize)
+{
+	eIOBuffer buffer(chunkSize);
+	buffer.write(stream.data(), int(stream.size()));
+	Pids pids{};
+	eQUELTEngine::getInstance()->find_avpids_stream(&buffer, &pids.video, &pids.audio, &pids.ac3);
+
+	std::vector<uint8_t> after(stream.size() + 1);
+	FUZZ_CHECK(buffer.read(after.data(), int(after.size())) == int(stream.size()), "the search keeps every byte");
+	after.pop_back();
+	FUZZ_CHECK(after == stream, "the search leaves the bytes in their order");
+
+	FUZZ_CHECK(pids.video >= -1 && pids.video <= 0x1FFF, "a video PID is a PID or none");
+	FUZZ_CHECK(pids.audio >= -1 && pids.audio <= 0x1FFF, "an audio PID is a PID or none");
+	FUZZ_CHECK(pids.ac3 >= -1 && pids.ac3 <= 1, "AC3 is yes, no or unknown");
+	FUZZ_CHECK((pids.ac3 == -1) == (pids.audio == -1), "the audio type is known exactly when an audio PID is");
+	return pids;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+	fuzzhost::setUp();
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+	if (size == 0)
+		return 0;
+	// The input repeated up to 32 times (its last byte says how often), so that
+	// short inputs also take the search over the pieces it moves round the buffer.
+	std::vector<uint8_t> stream;
+	size_t copies = 1 + data[size - 1] % 32;
+	for (size_t i = 0; i < copies; ++i)
+		stream.insert(stream.end(), data, data + size);
+
+	Pids small = search(stream, 188);
+	FUZZ_CHECK(search(stream, 65536) == small, "the PIDs do not depend on the buffer's chunks");
+	return 0;
+}
