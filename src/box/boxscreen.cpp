@@ -15,7 +15,23 @@
 #include "host/mainloop.h"
 #include "host/widgetdump.h"
 
+// gcc tells a sanitizer build by macros of its own, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define BOX_ADDRESS_SANITIZER 1
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define BOX_THREAD_SANITIZER 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BOX_ADDRESS_SANITIZER 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define BOX_THREAD_SANITIZER 1
+#endif
+#endif
+
+#if defined(BOX_ADDRESS_SANITIZER)
 // The screen's libraries keep some of what they allocate for the life of the
 // process and never free it: fontconfig, under pango, its font patterns, and
 // D-Bus, which SDL opens, a connection buffer. They are not the box's leaks.
@@ -25,7 +41,7 @@ extern "C" const char *__lsan_default_suppressions()
 }
 #endif
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(BOX_THREAD_SANITIZER)
 // Pango reads the font configuration and matches fonts on threads of its own and
 // hands the results over with glib's locks, which work on futexes the race
 // detector cannot see. What it would report there is that hand-over.
