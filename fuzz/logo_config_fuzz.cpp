@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
 	eQUELTInfo &bar = infobar();
 	bar.showLogo();
-	FUZZ_CHECK(bar.logo().getAbsoluteRect() == eRect(posx, posy - 2, 2, 1), "the logo stands two pixels above its place");
+	FUZZ_CHECK(bar.logo().getAbsoluteRect() == eRect(posx, posy - 2, 2, 1),
+		"the logo stands two pixels above its place");
 	gPainter painter;
 	eWidget::redrawScreen(painter);
 	return 0;

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	for (size_t i = 0; i < copies; ++i)
 		stream.insert(stream.end(), data, data + size);
 
-	Pids small = search(stream, 188);
+	// Chunks smaller than the search's pieces, and larger: packets straddle both.
+	Pids small = search(stream, 4000);
 	FUZZ_CHECK(search(stream, 65536) == small, "the PIDs do not depend on the buffer's chunks");
 	return 0;
 }

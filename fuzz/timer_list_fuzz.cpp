@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	fuzzhost::writeFile(timerListFile, data, size);
 	TimerList list;
 	FUZZ_CHECK(readTimerList(hostPath(timerListFile), list), "a timer list that exists is read");
-	FUZZ_CHECK(list.begins.size() <= size_t(TimerList::maxLines) && list.durations.size() <= size_t(TimerList::maxLines) &&
-			list.types.size() <= size_t(TimerList::maxLines),
+	const size_t lines = TimerList::maxLines;
+	FUZZ_CHECK(list.begins.size() <= lines && list.durations.size() <= lines && list.types.size() <= lines,
 		"at most one value of a kind per line read");
 	for (int begin : list.begins)
 		if (begin <= TimerList::lastRepeatingBegin)
