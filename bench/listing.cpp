@@ -13,7 +13,8 @@
 // it, the time to the screen less that of a folder of 10 (the fixed cost,
 // printed apart), the cost per entry, the answer's size and the time its
 // transfer alone takes, and the memory the listing keeps per entry (heap in use
-// with the folder listed, against a listing of 10).
+// with the folder listed, against a listing of 10). Folders of up to 1,000
+// entries run five times as often as asked.
 //
 //   listing [--sizes 10,1000,10000,100000] [--repeat R] [--dialect classic|lua]
 
@@ -257,7 +258,10 @@ public:
 	{
 		std::vector<double> built, drawn, cpu, answer;
 		Figures f;
-		for (int i = 0; i < m_repeat; ++i)
+		// Small folders take a few milliseconds: more runs, so that their
+		// median, which the bigger ones are measured against, holds still.
+		int runs = n <= 1000 ? m_repeat * 5 : m_repeat;
+		for (int i = 0; i < runs; ++i)
 		{
 			// Back to the small folder first, so every run replaces a list of 10.
 			window.loadList(LIST_FILE, "/bench/10");
@@ -309,8 +313,9 @@ public:
 				exit(1);
 			}
 
-			printf("\n%s dialect (%s), median of %d runs:\n", dialect.c_str(),
-				dialect == "lua" ? "VLC 3: names as they are, XML-escaped" : "VLC 0.8: names URL-encoded", m_repeat);
+			printf("\n%s dialect (%s), median of %d runs (%d up to 1,000 entries):\n", dialect.c_str(),
+				dialect == "lua" ? "VLC 3: names as they are, XML-escaped" : "VLC 0.8: names URL-encoded", m_repeat,
+				m_repeat * 5);
 			printf("  %8s %7s %9s %11s %12s %11s %11s %13s %10s %9s\n", "entries", "shown", "answer", "answer time",
 				"list built", "drawn", "GUI CPU", "above 10", "per entry", "memory");
 			Figures base = measure(window, screen, "/bench/10", 10);

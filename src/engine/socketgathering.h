@@ -30,8 +30,6 @@ public:
 	void received(ssize_t n) { m_flowing = n > 0; }
 
 	int lowWater() const { return m_lowWater; }
-	// The mark set on the socket now.
-	int mark() const { return m_mark; }
 
 private:
 	bool setMark(int socket, int bytes);
