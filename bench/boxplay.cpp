@@ -43,6 +43,7 @@
 #include "engine/engine.h"
 #include "host/gpixmap.h"
 #include "support/boxrun.h"
+#include "support/process.h"
 #include "support/realvlc.h"
 #include "support/vlcdouble.h"
 
@@ -402,12 +403,14 @@ double seekToNewPicture(const std::vector<LogLine> &lines, const fs::path &shots
 // apart however coarsely VLC transcodes it.
 bool makeMarkedClip(const fs::path &file)
 {
-	std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
-						  "'testsrc2=size=720x576:rate=25:duration=120,drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:"
-						  "enable=gte(t\\,60)' -f lavfi -i 'sine=frequency=550:sample_rate=44100:duration=120' "
-						  "-c:v mpeg4 -q:v 8 -c:a libmp3lame -b:a 64k -f avi '" +
-		file.string() + "' >/dev/null 2>&1";
-	return system(command.c_str()) == 0 && fs::exists(file);
+	ProcessResult made = runProcess(
+		{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+			"testsrc2=size=720x576:rate=25:duration=120,drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:"
+			"enable=gte(t\\,60)",
+			"-f", "lavfi", "-i", "sine=frequency=550:sample_rate=44100:duration=120", "-c:v", "mpeg4", "-q:v", "8",
+			"-c:a", "libmp3lame", "-b:a", "64k", "-f", "avi", file.string()},
+		600);
+	return made.exitStatus == 0 && fs::exists(file);
 }
 
 void onVlc3(const fs::path &source, const fs::path &build, const fs::path &work, const std::vector<int> &buffers)
@@ -418,8 +421,7 @@ void onVlc3(const fs::path &source, const fs::path &build, const fs::path &work,
 		return;
 	}
 	fs::path media = build / "sample-media";
-	std::string command = "'" + (source / "scripts/sample-media").string() + "' '" + media.string() + "' >/dev/null";
-	if (system(command.c_str()) != 0)
+	if (runProcess({(source / "scripts/sample-media").string(), media.string()}, 600).exitStatus != 0)
 	{
 		fprintf(stderr, "boxplay: scripts/sample-media failed\n");
 		return;
