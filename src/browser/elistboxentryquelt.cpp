@@ -1,5 +1,7 @@
 #include "browser/elistboxentryquelt.h"
 
+#include <utility>
+
 #include "host/eskin.h"
 #include "host/gpainter.h"
 
@@ -7,7 +9,7 @@
 // so the list never sees a half-built entry.
 eListBoxEntryQUELT::eListBoxEntryQUELT(eListBox<eListBoxEntryQUELT> *list, eString text, gPixmap *picture, int index,
 	WithoutPicture withoutPicture)
-	: eListBoxEntryText(nullptr, text, nullptr, 0, eString()), entryText(text), pixmap(picture), index(index),
+	: eListBoxEntryText(nullptr, text, nullptr, 0, eString()), entryText(std::move(text)), pixmap(picture), index(index),
 	  withoutPicture(withoutPicture)
 {
 	if (list)

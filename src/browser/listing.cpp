@@ -1,18 +1,22 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "browser/fileextension.h"
 #include "browser/listing.h"
 #include "browser/playlist.h"
+#include "browser/rootchildren.h"
 #include "config/configkeys.h"
 #include "engine/engine.h"
 #include "host/econfig.h"
 #include "host/log.h"
 #include "host/platform.h"
-#include "host/xmltree.h"
 #include "plugin/equelt.h"
 #include "plugin/mainwindowstate.h"
-#include "vlc/parsexml.h"
 #include "vlc/vlcdialect.h"
 
 namespace
@@ -25,9 +29,9 @@ bool validListing(const eString &answer)
 	return activeVlcDialect().validListing(answer);
 }
 
-eString attribute(const XMLTreeNode *node, const char *name)
+eString attribute(const char **attributes, const char *name)
 {
-	const char *value = node->GetAttributeValue(name);
+	const char *value = attributeValue(attributes, name);
 	return value ? eString(value) : eString();
 }
 
@@ -125,47 +129,123 @@ eString settleListedFolder(eQUELT &window, const eString &path, eString &answer)
 	return path;
 }
 
-// Appends a directory entry, unless it names a drive that cannot be browsed as
-// files. True for the parent entry "..", which also names the listed folder.
-bool appendDirectory(eQUELT &window, const XMLTreeNode *node)
+// Whether a file type is playable, and its picture, as the settings have them:
+// asked once per extension in a listing, since a folder of thousands of files
+// holds a handful of types.
+class FileTypes
 {
-	eString dirPath = attribute(node, "path");
-	eString name = attribute(node, "name");
-	PLAYLIST entry;
-	entry.path = dirPath;
-	bool parent = false;
-	if (name == "..")
-	{
-		entry.type = ENTRY_PARENT;
-		// The listed directory itself: the ".." path without its separator and dots.
-		l_path = dirPath.size() < 3 ? dirPath : dirPath.left(dirPath.size() - 3);
-		parent = true;
-	}
-	else if (name == "A:" || name.upper() == cddrive)
-		return false;
-	else
-	{
-		entry.type = ENTRY_DIRECTORY;
-		entry.name = entry.label = name;
-	}
-	window.playList.push_back(entry);
-	return parent;
-}
+public:
+	explicit FileTypes(eQUELT &window) : m_window(window) {}
 
-// Appends a file entry when its extension has a setup.
-void appendFile(eQUELT &window, const XMLTreeNode *node)
+	// Null when the file's type has no "File" setup; else its picture's name.
+	const eString *picture(const eString &name)
+	{
+		eString extension = fileExtension(name);
+		auto it = m_types.find(extension);
+		if (it == m_types.end())
+		{
+			Type type;
+			type.playable = m_window.checkExtensions(name);
+			if (type.playable)
+				type.picture = m_window.getPicture(name);
+			it = m_types.emplace(std::move(extension), std::move(type)).first;
+		}
+		return it->second.playable ? &it->second.picture : nullptr;
+	}
+
+private:
+	struct Type
+	{
+		bool playable = false;
+		eString picture;
+	};
+	eQUELT &m_window;
+	std::unordered_map<std::string, Type> m_types;
+};
+
+// The entries of VLC's listing answer, element by element. They reach the
+// window's playList only once the whole answer has been read well-formed.
+class ListingEntries : public RootChildVisitor
 {
-	eString name = attribute(node, "name");
-	if (!window.checkExtensions(name))
-		return;
-	PLAYLIST entry;
-	entry.type = ENTRY_PLAYABLE;
-	entry.name = entry.label = name;
-	entry.path = attribute(node, "path");
-	entry.picture = window.getPicture(name);
-	entry.sizeMB = sizeInMB(attribute(node, "size"));
-	window.playList.push_back(entry);
-}
+public:
+	explicit ListingEntries(eQUELT &window) : m_types(window), m_dialect(activeVlcDialect()) {}
+
+	void element(const char **attributes) override
+	{
+		const char *type = attributeValue(attributes, "type");
+		if (!type)
+			return;
+		VlcDialect::EntryKind kind = m_dialect.entryKind(type);
+		if (kind == VlcDialect::EntryKind::directory)
+			directory(attributes);
+		else if (kind == VlcDialect::EntryKind::file)
+			file(attributes);
+	}
+
+	// Appends the entries to the window's playList and remembers the folder
+	// listed for the next start.
+	void appendTo(eQUELT &window, const eString &listed)
+	{
+		if (window.playList.empty())
+			window.playList.swap(m_entries);
+		else
+			window.playList.insert(window.playList.end(), std::make_move_iterator(m_entries.begin()),
+				std::make_move_iterator(m_entries.end()));
+		// The folder to open at the next start is the one the viewer saw listed,
+		// never a subfolder that merely came last in the answer.
+		l_path = m_parentSeen ? m_parentFolder : listed;
+	}
+
+private:
+	// A directory entry, unless it names a drive that cannot be browsed as
+	// files. The parent entry ".." also names the listed folder.
+	void directory(const char **attributes)
+	{
+		eString dirPath = attribute(attributes, "path");
+		eString name = attribute(attributes, "name");
+		PLAYLIST entry;
+		if (name == "..")
+		{
+			entry.type = ENTRY_PARENT;
+			// The listed directory itself: the ".." path without its separator and dots.
+			m_parentFolder = dirPath.size() < 3 ? dirPath : dirPath.left(dirPath.size() - 3);
+			m_parentSeen = true;
+		}
+		else if (name == "A:" || name.upper() == cddrive)
+			return;
+		else
+		{
+			entry.type = ENTRY_DIRECTORY;
+			entry.label = name;
+			entry.name = std::move(name);
+		}
+		entry.path = std::move(dirPath);
+		m_entries.push_back(std::move(entry));
+	}
+
+	// A file entry when its extension has a setup.
+	void file(const char **attributes)
+	{
+		eString name = attribute(attributes, "name");
+		const eString *picture = m_types.picture(name);
+		if (!picture)
+			return;
+		PLAYLIST entry;
+		entry.type = ENTRY_PLAYABLE;
+		entry.label = name;
+		entry.name = std::move(name);
+		entry.path = attribute(attributes, "path");
+		entry.picture = *picture;
+		entry.sizeMB = sizeInMB(attribute(attributes, "size"));
+		m_entries.push_back(std::move(entry));
+	}
+
+	FileTypes m_types;
+	const VlcDialect &m_dialect;
+	std::vector<PLAYLIST> m_entries;
+	bool m_parentSeen = false;
+	eString m_parentFolder;
+};
 
 // Asks VLC for the listing of path (falling back to startdir when VLC cannot list
 // it) and appends its entries to the window's playList.
@@ -186,31 +266,11 @@ void browseDirectory(eQUELT &window, const eString &path)
 }
 } // namespace
 
-void appendListing(eQUELT &window, const eString &text, const eString &listed)
+void appendListing(eQUELT &window, const eString &answer, const eString &listed)
 {
-	std::unique_ptr<XMLTreeParser> tree(parseXml(text.c_str()));
-	if (!tree)
-		return;
-	const VlcDialect &dialect = activeVlcDialect();
-	bool parentSeen = false;
-	for (XMLTreeNode *node = tree->RootNode()->GetChild(); node; node = node->GetNext())
-	{
-		const char *type = node->GetAttributeValue("type");
-		if (!type)
-			continue;
-		VlcDialect::EntryKind kind = dialect.entryKind(type);
-		if (kind == VlcDialect::EntryKind::directory)
-		{
-			if (appendDirectory(window, node))
-				parentSeen = true;
-		}
-		else if (kind == VlcDialect::EntryKind::file)
-			appendFile(window, node);
-	}
-	// The folder to open at the next start is the one the viewer saw listed,
-	// never a subfolder that merely came last in the answer.
-	if (!parentSeen)
-		l_path = listed;
+	ListingEntries entries(window);
+	if (visitRootChildren(answer, entries))
+		entries.appendTo(window, listed);
 }
 
 void eQUELT::loadList(int mode, eString path)

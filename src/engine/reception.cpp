@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/enginetimings.h"
+#include "engine/socketgathering.h"
 #include "engine/startcancel.h"
 #include "engine/streammachinery.h"
 #include "host/log.h"
@@ -259,6 +260,7 @@ void receiverThread_stream(std::atomic<int> *fd)
 	std::vector<char> data(block);
 	raisePriority_stream();
 	const int pollMs = streamMachinery.receiverStop.fd() >= 0 ? -1 : fallbackPollMs;
+	SocketGathering gathering(block);
 
 	for (;;)
 	{
@@ -283,7 +285,7 @@ void receiverThread_stream(std::atomic<int> *fd)
 			continue;
 		}
 		pollfd p[2] = {{socket, POLLIN, 0}, {streamMachinery.receiverStop.fd(), POLLIN, 0}};
-		int ready = poll(p, 2, pollMs);
+		int ready = poll(p, 2, gathering.prepare(socket, generation, pollMs));
 		if (ready < 0 && errno != EINTR)
 		{
 			eDebug("[quelt]: waiting for the stream failed: %s", strerror(errno));
@@ -292,10 +294,12 @@ void receiverThread_stream(std::atomic<int> *fd)
 		}
 		if (p[1].revents)
 			streamMachinery.receiverStop.clearWake();
-		if (ready <= 0 || !p[0].revents)
+		bool readable = ready > 0 && p[0].revents;
+		if (!readable && !(ready == 0 && gathering.readAfterTimeout()))
 			continue;
 
 		ssize_t n = recv(socket, data.data(), static_cast<size_t>(block), 0);
+		gathering.received(n);
 		if (n > 0)
 		{
 			bool wasEmpty;

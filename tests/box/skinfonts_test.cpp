@@ -4,20 +4,43 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/testfiles.h"
+
+namespace
+{
+// The pixel sizes the skin gives: size="N" of every <font> element, and the N
+// of every font="Family:N" attribute.
+std::vector<std::pair<int, std::string>> fontSizes(const std::string &skin)
+{
+	std::vector<std::pair<int, std::string>> sizes;
+	for (size_t at = skin.find("<font "); at != std::string::npos; at = skin.find("<font ", at + 1))
+	{
+		size_t end = skin.find('>', at);
+		size_t size = skin.find(" size=\"", at);
+		if (size < end)
+			sizes.emplace_back(std::atoi(skin.c_str() + size + 7), skin.substr(at, end - at + 1));
+	}
+	for (size_t at = skin.find(" font=\""); at != std::string::npos; at = skin.find(" font=\"", at + 1))
+	{
+		size_t end = skin.find('"', at + 7);
+		size_t colon = skin.find(':', at + 7);
+		if (colon < end)
+			sizes.emplace_back(std::atoi(skin.c_str() + colon + 1), skin.substr(at + 1, end - at));
+	}
+	return sizes;
+}
+} // namespace
 
 TEST(BoxSkin, NoFontIsSmallerThanSixteenPixels)
 {
 	std::string skin = readSourceFile("box-root/share/tuxbox/enigma/skins/default.xml");
 	ASSERT_FALSE(skin.empty());
-	int fonts = 0;
-	// <font name="..." family="..." size="N"/> and font="Family:N" on elements.
-	const std::regex named(R"re(<font\b[^>]*\bsize="(\d+)")re"), inElement(R"re(\bfont="[^":]*:(\d+)")re");
-	for (const std::regex *pattern : {&named, &inElement})
-		for (std::sregex_iterator it(skin.begin(), skin.end(), *pattern), end; it != end; ++it, ++fonts)
-			EXPECT_GE(std::stoi((*it)[1]), 16) << it->str();
-	EXPECT_GT(fonts, 20) << "the skin's fonts were not found";
+	std::vector<std::pair<int, std::string>> sizes = fontSizes(skin);
+	EXPECT_GT(sizes.size(), 20u) << "the skin's fonts were not found";
+	for (const auto &[pixels, where] : sizes)
+		EXPECT_GE(pixels, 16) << where;
 }

@@ -112,6 +112,7 @@ struct LastPathCase
 	const char *name;
 	std::vector<VlcDouble::Entry> entries;
 	const char *lastPath;
+	const char *answer = nullptr; // the answer as it stands, instead of entries
 };
 
 class LastPathTest : public BrowserTest, public ::testing::WithParamInterface<LastPathCase>
@@ -121,7 +122,7 @@ class LastPathTest : public BrowserTest, public ::testing::WithParamInterface<La
 TEST_P(LastPathTest, IsTheListedFolder)
 {
 	const LastPathCase &c = GetParam();
-	vlc.setBrowse("/home/films", VlcDouble::browseXml(c.entries));
+	vlc.setBrowse("/home/films", c.answer ? eString(c.answer) : VlcDouble::browseXml(c.entries));
 	auto window = openWindow();
 	l_path = "earlier";
 	window->loadList(LIST_FILE, "/home/films");
@@ -137,7 +138,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, LastPathTest,
 		LastPathCase{"filesOnly", {{"file", "a.avi", "/home/films/a.avi", 0}}, "/home/films"},
 		LastPathCase{"subdirectoryOnly", {{"directory", "new", "/home/films/new", 0}}, "/home/films"},
 		LastPathCase{"shortParentPath", {{"directory", "..", "..", 0}}, ".."},
-		LastPathCase{"rootParentPath", {{"directory", "..", "/..", 0}}, ""}),
+		LastPathCase{"rootParentPath", {{"directory", "..", "/..", 0}}, ""},
+		// Only the root's own children are entries; a ".." deeper down names nothing.
+		LastPathCase{"nestedParent", {}, "/home/films",
+			"<root><element type=\"directory\" name=\"x\" path=\"/home/films/x\">"
+			"<element type=\"directory\" name=\"..\" path=\"/elsewhere/..\"/></element></root>"},
+		// An answer that breaks after its ".." lists nothing and changes nothing.
+		LastPathCase{"brokenAfterTheParent", {}, "earlier",
+			"<root><element type=\"directory\" name=\"..\" path=\"/home/films/..\"/>"
+			"<element type=\"file\" name=\"a.avi\" path=\"/home/films/a.avi\"></root>"}),
 	[](const ::testing::TestParamInfo<LastPathCase> &info) { return eString(info.param.name); });
 
 TEST_F(ListingTest, AValidListingBecomesTheStartDirectory)
@@ -517,6 +526,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadInputTest,
 							 "<element type=\"link\" name=\"l\"/><element name=\"n.avi\"/><other/></root>");
 			},
 			Outcome::listed, {""}, 1},
+		BadInputCase{"nestedElements",
+			[](VlcDouble &v) {
+				answerBad(v, "<root><element type=\"directory\" name=\"a\" path=\"/a\">"
+							 "<element type=\"directory\" name=\"b\" path=\"/b\"/></element>"
+							 "<element type=\"file\" name=\"c.avi\" path=\"/c.avi\" size=\"1\">"
+							 "<element type=\"file\" name=\"d.avi\" path=\"/d.avi\"/></element></root>");
+			},
+			Outcome::listed, {"a", "c.avi"}, 1},
 		BadInputCase{"rawNamesOfEveryByte",
 			[](VlcDouble &v) {
 				answerBad(v, VlcDouble::browseXml({{"directory", "..", "/media/films/bad/..", 0},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 
 #include "host/actions.h"
 #include "host/ezaplcd.h"
@@ -91,6 +92,43 @@ TEST_F(ListViewTest, FillsTheListInSortedOrderWithIndexes)
 	EXPECT_EQ("Go up one directory level", window->statusBar->getText());
 }
 
+TEST_F(ListViewTest, SortsABigListAsSortByTypeOrdersItAndKeepsEveryRecord)
+{
+	// Names of every kind in a scrambled order: duplicates, prefixes of each
+	// other, bytes above 127, the empty name.
+	const char *const stems[] = {"", "a", "ab", "abc", "B", "\xe4x", "\xc3\xa9t\xc3\xa9", "Movie 10", "Movie 2", "z"};
+	std::vector<PLAYLIST> list;
+	unsigned seed = 7;
+	for (int i = 0; i < 600; ++i)
+	{
+		seed = seed * 1103515245u + 12345u;
+		PLAYLIST r = record(int(seed >> 8) % 4, stems[(seed >> 16) % std::size(stems)]);
+		r.path = eString::format("/pc/%d", i);
+		r.startOffset = i;
+		list.push_back(r);
+	}
+	auto window = openWindow();
+	window->playList = list;
+
+	window->viewList(0);
+
+	const std::vector<PLAYLIST> &sorted = window->playList;
+	ASSERT_EQ(list.size(), sorted.size());
+	EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), sortByType));
+	// Every record once, whole: its path and offset still belong together.
+	std::vector<int> offsets;
+	for (const PLAYLIST &r : sorted)
+	{
+		EXPECT_EQ(eString::format("/pc/%d", r.startOffset), r.path);
+		offsets.push_back(r.startOffset);
+	}
+	std::sort(offsets.begin(), offsets.end());
+	for (int i = 0; i < int(offsets.size()); ++i)
+		ASSERT_EQ(i, offsets[size_t(i)]);
+	for (int i = 0; i < window->fileList->getCount(); ++i)
+		ASSERT_EQ(sorted[size_t(i)].label, window->fileList->getEntry(i)->getText());
+}
+
 TEST_F(ListViewTest, HighlightsTheChosenEntryButNeverTheParent)
 {
 	struct Case
@@ -123,17 +161,20 @@ TEST_F(ListViewTest, AnEmptyListKeepsTheStatusLine)
 	EXPECT_EQ("before", window->statusBar->getText());
 }
 
-TEST_F(ListViewTest, LoadsOnePicturePerEntryFromItsKind)
+TEST_F(ListViewTest, ShowsThePictureOfEachEntrysKindDecodedOncePerFile)
 {
 	const eString dir = "/var/tuxbox/config/enigma/pictures/quelt/";
 	writePicture(dir + "goup.png", 16, 16);
 	writePicture(dir + "folder.png", 16, 12);
 	writePicture(dir + "avi.png", 32, 24);
+	writePicture(dir + "mpg.png", 24, 24);
 	writePicture(dir + "default.png", 20, 20);
 	auto window = openWindow();
-	window->playList = {record(ENTRY_PARENT, ""), record(ENTRY_DIRECTORY, "d"), record(ENTRY_PLAYABLE, "a.avi", "avi.png"),
-		record(ENTRY_PLAYABLE, "b.avi", "avi.png"), record(ENTRY_PLAYABLE, "c.xyz", "missing.png"),
-		record(ENTRY_PLAYABLE, "d.xyz", ""), record(ENTRY_NO_SERVER, "n")};
+	window->playList = {record(ENTRY_PARENT, ""), record(ENTRY_DIRECTORY, "d"), record(ENTRY_DIRECTORY, "e"),
+		record(ENTRY_PLAYABLE, "a.avi", "avi.png"), record(ENTRY_PLAYABLE, "b.mpg", "mpg.png"),
+		record(ENTRY_PLAYABLE, "c.avi", "avi.png"), record(ENTRY_PLAYABLE, "d.xyz", "missing.png"),
+		record(ENTRY_PLAYABLE, "e.xyz", ""), record(ENTRY_PLAYABLE, "f.xyz", "missing.png"),
+		record(ENTRY_NO_SERVER, "n")};
 
 	window->viewList(0);
 
@@ -142,9 +183,11 @@ TEST_F(ListViewTest, LoadsOnePicturePerEntryFromItsKind)
 		const char *file; // null: no picture
 		eSize size;
 	};
-	const Expected expected[] = {{"goup.png", {16, 16}}, {"folder.png", {16, 12}}, {"avi.png", {32, 24}},
-		{"avi.png", {32, 24}}, {nullptr, {}}, {nullptr, {}}, {"default.png", {20, 20}}};
+	const Expected expected[] = {{"goup.png", {16, 16}}, {"folder.png", {16, 12}}, {"folder.png", {16, 12}},
+		{"avi.png", {32, 24}}, {"mpg.png", {24, 24}}, {"avi.png", {32, 24}}, {nullptr, {}}, {nullptr, {}},
+		{nullptr, {}}, {"default.png", {20, 20}}};
 	ASSERT_EQ(std::size(expected), size_t(window->fileList->getCount()));
+	std::map<eString, gPixmap *> pictureOfFile;
 	for (size_t i = 0; i < std::size(expected); ++i)
 	{
 		gPixmap *picture = window->fileList->getEntry(int(i))->getPixmap();
@@ -156,16 +199,41 @@ TEST_F(ListViewTest, LoadsOnePicturePerEntryFromItsKind)
 		ASSERT_NE(nullptr, picture) << "row " << i;
 		EXPECT_EQ(dir + expected[i].file, picture->source.right(dir.size() + strlen(expected[i].file)));
 		EXPECT_EQ(expected[i].size, picture->size());
+		// Entries of one picture file share its one decoded picture.
+		auto known = pictureOfFile.emplace(expected[i].file, picture).first;
+		EXPECT_EQ(known->second, picture) << "row " << i;
 	}
-	// Every entry has a picture of its own.
-	EXPECT_NE(window->fileList->getEntry(2)->getPixmap(), window->fileList->getEntry(3)->getPixmap());
-	EXPECT_EQ(window->fileList->getEntry(6)->getPixmap(), eQUELT::icon);
+	EXPECT_EQ(5u, pictureOfFile.size());
+	EXPECT_EQ(window->fileList->getEntry(9)->getPixmap(), eQUELT::icon);
 	EXPECT_EQ(5u, window->listIcons.size());
 
 	// A refill releases the old pictures.
 	window->playList = {record(ENTRY_DIRECTORY, "d")};
 	window->viewList(0);
 	EXPECT_EQ(1u, window->listIcons.size());
+	EXPECT_EQ(window->fileList->getEntry(0)->getPixmap(), eQUELT::icon);
+}
+
+TEST_F(ListViewTest, APictureFileChangedBetweenTwoListingsIsReadAgain)
+{
+	const eString dir = "/var/tuxbox/config/enigma/pictures/quelt/";
+	writePicture(dir + "avi.png", 32, 24);
+	auto window = openWindow();
+	auto list = [&] {
+		window->playList = {record(ENTRY_PLAYABLE, "a.avi", "avi.png"), record(ENTRY_PLAYABLE, "b.avi", "avi.png")};
+		window->viewList(0);
+		gPixmap *first = window->fileList->getEntry(0)->getPixmap();
+		EXPECT_EQ(first, window->fileList->getEntry(1)->getPixmap());
+		return first ? first->size() : eSize();
+	};
+	EXPECT_EQ(eSize(32, 24), list());
+
+	writePicture(dir + "avi.png", 16, 16);
+	EXPECT_EQ(eSize(16, 16), list());
+	host.removeFile(dir + "avi.png");
+	EXPECT_EQ(eSize(), list());
+	writePicture(dir + "avi.png", 20, 10);
+	EXPECT_EQ(eSize(20, 10), list());
 }
 
 TEST_F(ListViewTest, ARefreshWhileARecordingIsDueClosesTheWindow)

@@ -1,0 +1,29 @@
+#ifndef BROWSER_ROOTCHILDREN_H
+#define BROWSER_ROOTCHILDREN_H
+
+#include "host/estring.h"
+
+// Takes the child elements of a document's root element one by one.
+class RootChildVisitor
+{
+public:
+	virtual ~RootChildVisitor() = default;
+	// attributes: name and value pairs in UTF-8, as expat gives them, ending in
+	// a null name.
+	virtual void element(const char **attributes) = 0;
+};
+
+// Reads a document as parseXml does and hands each child element of its root
+// element, in document order, to visitor as the parser meets it. A browse answer
+// of a big folder is megabytes long: its elements are read straight from the
+// parser instead of from a tree of it, which would cost more than the parse.
+//
+// Returns false, after printing to standard output what parseXml prints, when
+// the text is not well-formed XML or has no root element; the elements handed
+// to visitor until then are to be dropped, as a tree would not have been made.
+bool visitRootChildren(const eString &text, RootChildVisitor &visitor);
+
+// The value of an attribute in such a list, or null when it has none.
+const char *attributeValue(const char **attributes, const char *name);
+
+#endif
