@@ -372,9 +372,16 @@ int eConfig::flushLocked()
 		}
 	}
 
-	makeParentDirs(m_file);
 	eString temp = m_file + ".new";
-	int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+	int fd = ::open(temp.c_str(), flags, 0644);
+	// The folders are made only when they are missing: the store is written on
+	// every change of a setting, and the folders are there after the first time.
+	if (fd < 0 && errno == ENOENT)
+	{
+		makeParentDirs(m_file);
+		fd = ::open(temp.c_str(), flags, 0644);
+	}
 	if (fd < 0)
 	{
 		eWarning("config: cannot write %s: %s", temp.c_str(), std::strerror(errno));
