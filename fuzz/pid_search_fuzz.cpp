@@ -3,7 +3,9 @@
 // what it held in the same order, and the result does not depend on how the
 // buffer stores its bytes.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/engine.h"
@@ -48,12 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	if (size == 0)
 		return 0;
-	// The input repeated up to 32 times (its last byte says how often), so that
-	// short inputs also take the search over the pieces it moves round the buffer.
+	// The input repeated (its last byte says how often): one time in 32 past
+	// 64 KB, the end of the search's first piece, so that short inputs also take
+	// the search over the pieces it moves round the buffer; else a few times,
+	// which keeps most runs short.
 	std::vector<uint8_t> stream;
-	size_t copies = 1 + data[size - 1] % 32;
-	for (size_t i = 0; i < copies; ++i)
-		stream.insert(stream.end(), data, data + size);
+	const uint8_t last = data[size - 1];
+	const size_t copies = last % 32 == 0 ? 65536 / size + 1 : 1 + (last >> 5) % 4;
+	// Copied in doubling runs: a one-byte input may need 65,537 copies.
+	stream.resize(size * copies);
+	memcpy(stream.data(), data, size);
+	for (size_t filled = size; filled < stream.size(); filled *= 2)
+		memcpy(stream.data() + filled, stream.data(), std::min(filled, stream.size() - filled));
 
 	// Chunks smaller than the search's pieces, and larger: packets straddle both.
 	Pids small = search(stream, 4000);

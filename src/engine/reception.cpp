@@ -218,7 +218,10 @@ void eQUELTEngine::find_avpids_stream(eIOBuffer *buffer, int *vpid, int *apid, i
 			const unsigned char *packet = piece.data() + p;
 			if (packet[0] != 0x47)
 			{
-				++p;
+				// On to the next sync byte in one step: a stream that starts
+				// mid-packet, or garbage, may hold thousands of bytes before one.
+				const void *sync = memchr(packet, 0x47, size_t(n - 7 - p));
+				p = sync ? int(static_cast<const unsigned char *>(sync) - piece.data()) : n;
 				continue;
 			}
 			// Only a packet that starts a PES packet names its stream.
