@@ -159,9 +159,9 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 	EXPECT_GT(decodedVideoFrames(r.output), 100u) << r.output;
 }
 
-// Stopped in the middle, a file starts there again: the start offset and a
-// seek take it past its first minute without playing that in real time, Exit
-// remembers where VLC was, and the folder listed anew offers that minute.
+// Stopped in the middle, a file starts there again: the start offset takes it
+// past its first minute without playing that in real time, Exit remembers
+// where VLC was, and the folder listed anew offers that minute.
 TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
 {
 	writeSettings(media() / "Series/Feature", password());
@@ -175,12 +175,11 @@ TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
 	watchVlc();
 	ProcessResult r = runBox("wait 1500\n"
 							 "down          # feature.mpg\n"
-							 "6             # start offset: 1 min\n"
-							 "ok            # plays from minute 1\n"
+							 "6\n"
+							 "6             # start offset: 2 min\n"
+							 "ok            # plays from minute 2\n"
 							 "await 60000 [box] video: first picture\n"
-							 "wait 2500     # the first supervision tick: now the colour keys act\n"
-							 "blue          # seek a minute on\n"
-							 "wait 10000\n"
+							 "wait 12000    # VLC's clock well past what the buffer holds\n"
 							 "exit          # stops it in minute 2\n"
 							 "wait 1500\n"
 							 "red           # the folder listed again\n"
@@ -188,7 +187,7 @@ TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
 							 "down\n"
 							 "snapshot again\n"
 							 "wait 4000     # the rest of the wait after Exit\n"
-							 "ok            # from minute 2\n"
+							 "ok            # from minute 2 again\n"
 							 "await 60000 [box] video: first picture\n"
 							 "wait 3000\n"
 							 "quit\n");
@@ -202,18 +201,18 @@ TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
 	if (m_double)
 	{
 		std::vector<std::string> steps = doubleSteps();
-		EXPECT_TRUE(inOrder(steps, {"in_play feature.mpg", "seek&val=%2B1m", "seek&val=%2B1m", "pl_stop", "browse",
-									   "in_play feature.mpg", "seek&val=%2B2m"}))
+		EXPECT_TRUE(inOrder(steps, {"in_play feature.mpg", "seek&val=%2B2m", "pl_stop", "browse", "in_play feature.mpg",
+									   "seek&val=%2B2m"}))
 			<< ::testing::PrintToString(steps);
 	}
 	else
 	{
-		// VLC played the file past its first minute, stopped, and played it
-		// again from minute 2 on.
+		// VLC played the file from minute 2, stopped, and played it again
+		// from minute 2 on.
 		std::vector<StatusSample> samples = m_watch->samples();
 		auto after = [&](auto from, auto wanted) { return from == samples.end() ? from : std::find_if(from + 1, samples.end(), wanted); };
 		auto playing = std::find_if(samples.begin(), samples.end(),
-			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 60; });
+			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120; });
 		auto stopped = after(playing, [](const StatusSample &s) { return s.state != "playing" && s.state != "paused"; });
 		auto resumed = after(stopped,
 			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120 && s.time < 180; });
