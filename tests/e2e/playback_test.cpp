@@ -210,7 +210,9 @@ TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
 		// VLC played the file from minute 2, stopped, and played it again
 		// from minute 2 on.
 		std::vector<StatusSample> samples = m_watch->samples();
-		auto after = [&](auto from, auto wanted) { return from == samples.end() ? from : std::find_if(from + 1, samples.end(), wanted); };
+		auto after = [&](auto from, auto wanted) {
+			return from == samples.end() ? from : std::find_if(from + 1, samples.end(), wanted);
+		};
 		auto playing = std::find_if(samples.begin(), samples.end(),
 			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120; });
 		auto stopped = after(playing, [](const StatusSample &s) { return s.state != "playing" && s.state != "paused"; });

@@ -4,6 +4,7 @@
 #include "session/resumetable.h"
 #include "support/boxsandbox.h"
 #include "support/sessionfixture.h"
+#include "timerguard/guardstate.h"
 
 namespace
 {
@@ -118,6 +119,58 @@ TEST_F(ResumeTest, ExitRemembersTheMinuteTheViewerSawAndTheFileStartsThereAgain)
 	});
 }
 
+TEST_F(ResumeTest, EveryStopAsksVlcWhereTheFileIsBeforeItStopsIt)
+{
+	serveEndlessStreams();
+	vlc.setStatusXml(VlcDouble::playingStatusXml(2550, 5400));
+	struct
+	{
+		const char *what;
+		std::vector<RcKey> start; // from the first listing to the file playing
+		const char *file;
+		std::function<void(eQUELT &)> stop;
+	} const cases[] = {
+		{"Exit", {RcKey::down, RcKey::ok}, "a.mpg", [](eQUELT &) { press({RcKey::exit}); }},
+		{"skip forward", {RcKey::down, RcKey::ok}, "a.mpg", [](eQUELT &) { press({RcKey::digit9, RcKey::blue}); }},
+		{"skip back", {RcKey::down, RcKey::down, RcKey::ok}, "b.mpg",
+			[](eQUELT &) { press({RcKey::digit9, RcKey::red}); }},
+		{"another file chosen", {RcKey::down, RcKey::ok}, "a.mpg",
+			[](eQUELT &) { press({RcKey::down, RcKey::down, RcKey::ok}); }},
+		{"the timer guard's close-down", {RcKey::down, RcKey::ok}, "a.mpg",
+			[](eQUELT &window) {
+				TIMEREVENT = 1;
+				window.closeApp();
+			}},
+	};
+	for (const auto &c : cases)
+	{
+		host.removeFile(resumeFile);
+		resetPluginGlobals();
+		AUTOPLAY = 0;
+		auto window = openBrowser();
+		runInside(*window, [&] {
+			for (RcKey key : c.start)
+				press({key});
+			runFor(1800);
+			ASSERT_EQ(STATUS_PLAYING, engine->status.load()) << c.what;
+			vlc.clearRequests();
+			c.stop(*window);
+			std::vector<eString> steps = webSteps();
+			auto stop = std::find(steps.begin(), steps.end(), "pl_stop");
+			EXPECT_NE(steps.end(), stop) << c.what << ": " << ::testing::PrintToString(steps);
+			EXPECT_NE(stop, std::find(steps.begin(), stop, "status")) << c.what << ": " << ::testing::PrintToString(steps);
+			EXPECT_EQ(42, table().find(keyOf(c.file))) << c.what;
+			EXPECT_EQ(1u, table().size()) << c.what;
+			if (!window->menuVisible || engine->status != STATUS_IDLE)
+			{
+				engine->status = STATUS_CLOSING;
+				engine->control("stop", "nofile", 1);
+			}
+		});
+		TIMEREVENT = 0;
+	}
+}
+
 TEST_F(ResumeTest, AFileThatPlaysToItsEndIsForgotten)
 {
 	store("a.mpg", 42);
@@ -169,24 +222,6 @@ TEST_F(ResumeTest, StopsNearEitherEndForgetAndAnAnswerWithoutATimeKeepsThePositi
 			EXPECT_EQ(c.remembered < 0 ? 0 : 42, entryNamed(*window, "a.mpg").startOffset) << c.what;
 		}
 		vlc.setStatusCode(0);
-	});
-}
-
-TEST_F(ResumeTest, ChoosingAnotherFileRemembersTheOneThatPlayed)
-{
-	serveEndlessStreams();
-	vlc.setStatusXml(VlcDouble::playingStatusXml(1300, 5400));
-	auto window = openBrowser();
-	runInside(*window, [&] {
-		playFirstFile();
-		press({RcKey::down}); // the list over the picture
-		ASSERT_TRUE(window->menuVisible);
-		press({RcKey::down, RcKey::ok}); // c.mpg
-		EXPECT_TRUE(inOrder(webSteps(), {"status", "pl_stop", "in_play"})) << ::testing::PrintToString(webSteps());
-		EXPECT_EQ(21, table().find(keyOf("a.mpg")));
-		EXPECT_EQ(-1, table().find(keyOf("c.mpg")));
-		press({RcKey::exit});
-		EXPECT_EQ(21, table().find(keyOf("c.mpg")));
 	});
 }
 
