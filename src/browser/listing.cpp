@@ -307,7 +307,10 @@ void eQUELT::loadList(int mode, eString path)
 		setText(eString("QUELT: ") + disc->name + " Drive -" + cddrive);
 
 	if (mode == LIST_FILE)
+	{
 		browseDirectory(*this, path);
+		applyResumePositions();
+	}
 	else if (disc)
 	{
 		// The drive as the guard left it: upper-cased unless the path named a

@@ -14,6 +14,8 @@ inline constexpr char infodelay[] = "/enigma/plugins/quelt/infodelay";
 inline constexpr char volume[] = "/enigma/plugins/quelt/volume";
 inline constexpr char lastPath[] = "/enigma/plugins/quelt/lastPath";
 inline constexpr char lastmode[] = "/enigma/plugins/quelt/lastmode";
+// 1: files start again where the viewer stopped them; 0: nothing is remembered.
+inline constexpr char resume[] = "/enigma/plugins/quelt/resume";
 // Left behind by older versions; the settings window removes them.
 inline constexpr char mainOS[] = "/enigma/plugins/quelt/mainOS";
 inline constexpr char vlcVersion[] = "/enigma/plugins/quelt/vlcVersion";
@@ -37,6 +39,7 @@ inline constexpr int buffersizeMin = 4;
 inline constexpr int buffersizeMax = 25;
 // The receiver's attenuation scale runs from 0 (loudest) to 63 (silent).
 inline constexpr int volume = 31;
+inline constexpr int resume = 1;
 } // namespace configdefault
 
 #endif

@@ -80,6 +80,10 @@ void eQUELTEngine::control(eString command, eString file, int number)
 		sendRequest2VLC_stream(pathStop);
 	else if (command == "play")
 	{
+		{
+			std::lock_guard<std::mutex> lock(bufferMutex);
+			streamIntake.resume(StreamIntake::Clock::now());
+		}
 		// VLC drops a client that received nothing for a while, so after a pause
 		// the stream is fetched over a new connection.
 		sendRequest2VLC_stream(pathPause);
@@ -88,7 +92,13 @@ void eQUELTEngine::control(eString command, eString file, int number)
 			setErrorStatus();
 	}
 	else if (command == "pause")
+	{
+		{
+			std::lock_guard<std::mutex> lock(bufferMutex);
+			streamIntake.pause(StreamIntake::Clock::now());
+		}
 		sendRequest2VLC_stream(pathPause);
+	}
 	else if (command == "leave")
 	{
 		sendRequest2VLC_stream(pathStop);

@@ -58,3 +58,9 @@ eString eQUELTEngine::unquote(const eString &text)
 {
 	return unquoteUrl(text);
 }
+
+double eQUELTEngine::heldSeconds()
+{
+	std::lock_guard<std::mutex> lock(bufferMutex);
+	return streamIntake.secondsOf(size_t(tsBuffer_Stream.size()), StreamIntake::Clock::now());
+}

@@ -7,6 +7,7 @@
 
 #include "config/equeltconfig.h"
 #include "engine/enginestatus.h"
+#include "engine/streamintake.h"
 #include "host/eiobuffer.h"
 #include "host/estring.h"
 
@@ -42,6 +43,8 @@ extern std::atomic<int> INITIALBUFFER;
 // device call.
 extern eIOBuffer tsBuffer_Stream;
 extern std::mutex bufferMutex;
+// What the buffer has taken of the current stream and over how long.
+extern StreamIntake streamIntake; // -- bufferMutex
 // The transport stream's TCP connection and /dev/pvr; -1 when closed.
 extern std::atomic<int> streamFd;
 extern std::atomic<int> pvrFd;
@@ -185,6 +188,11 @@ public:
 		cancelledStart = false;
 		return was;
 	}
+
+	// Seconds of the stream that the plug-in holds and the decoder has not had
+	// yet, at the stream's average rate since its start: how far VLC's clock runs
+	// ahead of the picture. 0 without a stream. Any thread.
+	double heldSeconds();
 
 	// Every assignment wakes the worker threads (see EngineStatus).
 	EngineStatus status{STATUS_IDLE, &wakeStreamThreads};

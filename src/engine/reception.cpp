@@ -176,6 +176,7 @@ int bufferVLC(int socket, int target)
 		{
 			std::lock_guard<std::mutex> lock(bufferMutex);
 			tsBuffer_Stream.write(data.data(), static_cast<int>(n));
+			streamIntake.took(size_t(n));
 			held = tsBuffer_Stream.size();
 		}
 		long long q = (static_cast<long long>(target) - held) * 100 / target;
@@ -310,6 +311,7 @@ void receiverThread_stream(std::atomic<int> *fd)
 				std::lock_guard<std::mutex> lock(bufferMutex);
 				wasEmpty = tsBuffer_Stream.empty();
 				tsBuffer_Stream.write(data.data(), static_cast<int>(n));
+				streamIntake.took(size_t(n));
 			}
 			// Only a feeder that found the buffer empty waits for data.
 			if (wasEmpty)

@@ -123,6 +123,7 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 	{
 		std::lock_guard<std::mutex> lock(bufferMutex);
 		tsBuffer_Stream.clear();
+		streamIntake.begin(StreamIntake::Clock::now());
 	}
 
 	createProgressDisplay();

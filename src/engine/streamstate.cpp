@@ -9,6 +9,7 @@ std::atomic<int> INITIALBUFFER{15 * videoBlockSize};
 // Chunks of four blocks, so a chunk holds whole transport packets.
 eIOBuffer tsBuffer_Stream(4 * videoBlockSize);
 std::mutex bufferMutex;
+StreamIntake streamIntake;
 std::atomic<int> streamFd{-1};
 std::atomic<int> pvrFd{-1};
 std::thread receiver;

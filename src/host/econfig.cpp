@@ -5,14 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "host/log.h"
 #include "host/paths.h"
 #include "host/platform.h"
-#include "host/regularfile.h"
+#include "host/wholefile.h"
 
 namespace
 {
@@ -84,65 +81,6 @@ bool parseInt(const eString &text, int &value)
 	return true;
 }
 
-bool readWholeFile(const eString &file, eString &out, bool &missing)
-{
-	missing = false;
-	ReadFile f(std::fopen(file.c_str(), "rb"));
-	if (!f)
-	{
-		missing = errno == ENOENT;
-		return false;
-	}
-	char buf[65536];
-	size_t n;
-	while ((n = std::fread(buf, 1, sizeof(buf), f.get())) > 0)
-		out.append(buf, n);
-	return !std::ferror(f.get());
-}
-
-bool writeAll(int fd, const char *data, size_t len)
-{
-	while (len > 0)
-	{
-		ssize_t n = ::write(fd, data, len);
-		if (n < 0)
-		{
-			if (errno == EINTR)
-				continue;
-			return false;
-		}
-		data += n;
-		len -= size_t(n);
-	}
-	return true;
-}
-
-// Creates the folders leading to file, as mkdir -p does.
-void makeParentDirs(const eString &file)
-{
-	for (size_t pos = file.find('/', 1); pos != eString::npos; pos = file.find('/', pos + 1))
-		::mkdir(file.substr(0, pos).c_str(), 0755);
-}
-
-eString parentDir(const eString &file)
-{
-	size_t slash = file.rfind('/');
-	if (slash == eString::npos)
-		return ".";
-	if (slash == 0)
-		return "/";
-	return file.substr(0, slash);
-}
-
-// A rename is durable only once the folder that holds the name is synced too.
-void syncDir(const eString &dir)
-{
-	int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd < 0)
-		return;
-	::fsync(fd);
-	::close(fd);
-}
 } // namespace
 
 eConfig::eConfig() = default;
@@ -372,35 +310,11 @@ int eConfig::flushLocked()
 		}
 	}
 
-	eString temp = m_file + ".new";
-	const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-	int fd = ::open(temp.c_str(), flags, 0644);
-	// The folders are made only when they are missing: the store is written on
-	// every change of a setting, and the folders are there after the first time.
-	if (fd < 0 && errno == ENOENT)
-	{
-		makeParentDirs(m_file);
-		fd = ::open(temp.c_str(), flags, 0644);
-	}
-	if (fd < 0)
-	{
-		eWarning("config: cannot write %s: %s", temp.c_str(), std::strerror(errno));
-		return -1;
-	}
-	int err = 0;
-	if (!writeAll(fd, text.data(), text.size()) || ::fsync(fd) != 0)
-		err = errno;
-	if (::close(fd) != 0 && !err)
-		err = errno;
-	if (!err && ::rename(temp.c_str(), m_file.c_str()) != 0)
-		err = errno;
-	if (err)
+	if (int err = writeFileAtomically(m_file, text))
 	{
 		eWarning("config: cannot write %s: %s", m_file.c_str(), std::strerror(err));
-		::unlink(temp.c_str());
 		return -1;
 	}
-	syncDir(parentDir(m_file));
 	m_dirty = false;
 	return 0;
 }

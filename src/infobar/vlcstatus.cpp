@@ -49,9 +49,15 @@ void VlcStatus::read(const XMLTreeNode *root)
 	{
 		const char *name = node->GetName();
 		if (std::strcmp(name, "time") == 0)
+		{
 			time = toInt(node->GetData());
+			hasTime = isInt(node->GetData());
+		}
 		else if (std::strcmp(name, "length") == 0)
+		{
 			length = toInt(node->GetData());
+			hasLength = isInt(node->GetData());
+		}
 		else if (std::strcmp(name, "position") == 0)
 			position = activeVlcDialect().positionPercent(node->GetData());
 		else if (std::strcmp(name, "information") == 0)
@@ -73,4 +79,13 @@ int VlcStatus::toInt(const char *text)
 		return 0;
 	long long value = std::strtoll(text, nullptr, 10);
 	return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+bool VlcStatus::isInt(const char *text)
+{
+	if (!text)
+		return false;
+	char *end = nullptr;
+	std::strtoll(text, &end, 10);
+	return end != text;
 }

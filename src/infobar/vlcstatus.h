@@ -14,6 +14,10 @@ public:
 	int time = 0;     // seconds played
 	int length = 0;   // seconds
 	int position = 0; // percent played, 0 to 100
+	// Whether the answer carried a number for time and for length at all: a
+	// stopped VLC and a broken answer both leave them 0.
+	bool hasTime = false;
+	bool hasLength = false;
 	eString codec = "unknown";
 	eString pictureSize = "unknown";
 
@@ -28,6 +32,8 @@ public:
 	// The integer at the start of a text, as VLC writes numbers: 0 when there is
 	// none, and held to the range of int when VLC reports more.
 	static int toInt(const char *text);
+	// Whether a text starts with an integer, sign and blanks allowed.
+	static bool isInt(const char *text);
 };
 
 #endif

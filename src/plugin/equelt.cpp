@@ -341,6 +341,9 @@ eQUELT::~eQUELT()
 		// Without a listing in this run the folder remembered before stays.
 		if (!l_path.empty())
 			eConfig::getInstance()->setKey(configkey::lastPath, l_path);
+		// A paused stream is still there when the plug-in closes from the list.
+		if (eQUELTEngine::getInstance()->status != STATUS_IDLE)
+			noteStop();
 		eQUELTEngine::getInstance()->control("stop", "nofile", 1);
 		playList.clear();
 		volumeGraphic.hide();
@@ -449,6 +452,7 @@ void eQUELT::closeApp()
 	if (!menuVisible)
 	{
 		eQUELTEngine *engine = eQUELTEngine::getInstance();
+		noteStop();
 		engine->status = STATUS_CLOSING;
 		engine->control("stop", "nofile", 1);
 		showMenu();

@@ -11,6 +11,7 @@
 #include "host/estring.h"
 #include "host/ewindow.h"
 #include "host/gpixmap.h"
+#include "session/resumetable.h"
 
 class eListBoxEntryQUELT;
 class eMessageBox;
@@ -71,6 +72,14 @@ public:
 	void releasePause();
 	// Seconds left of the file that plays, as VLC reports them; 0 without an answer.
 	int readInfos();
+	// -- Resuming a file where the viewer stopped it.
+	// Before anything stops VLC: asks VLC where the file that plays is and
+	// remembers it (or forgets it near either end); the entry carries it.
+	void noteStop();
+	// The file that played has ended by itself: its position is forgotten.
+	void noteEnd();
+	// A file listing's playable entries start at their remembered positions.
+	void applyResumePositions();
 	// Reads the logo position; 0 when the configuration was read, -1 otherwise.
 	int readLogoConf();
 
@@ -98,6 +107,9 @@ public:
 	// True at the browsing position, false while parked.
 	bool menuVisible = true;
 	int currentIndex = 0;
+	// The file that plays, for its resume position; an empty path while none
+	// does, or when it is a disc chapter or resuming is off.
+	ResumeKey playingKey;
 	// Top-level labels on the screen, not children of the window: the volume
 	// display stays visible while the window is parked.
 	eLabel volumeGraphic;

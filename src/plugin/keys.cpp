@@ -137,6 +137,7 @@ void seekOrSkip(eQUELT &window, bool forward)
 	{
 		if (forward)
 		{
+			window.noteStop();
 			engine->control("sffw", "nofile", 1);
 			showInfoBox("Skipping forward, please wait...", "Skip Info", confirmSeconds);
 		}
@@ -144,6 +145,7 @@ void seekOrSkip(eQUELT &window, bool forward)
 		// stopped; below index 2 there is no file to go back to.
 		else if (window.currentIndex > 1)
 		{
+			window.noteStop();
 			--window.currentIndex;
 			engine->control("srew", "nofile", 1);
 			showInfoBox("Skipping reverse, please wait ...", "Skip Info", confirmSeconds);
@@ -227,6 +229,7 @@ int eQUELT::eventHandler(const eWidgetEvent &event)
 		{
 			// Stop the stream and return to the browser. A file chosen in the
 			// next five seconds starts only when waitTimer has run out.
+			noteStop();
 			engine->status = STATUS_CLOSING;
 			engine->control("stop", "nofile", 1);
 			returnToList();

@@ -12,6 +12,7 @@
 #include "infobar/infostate.h"
 #include "infobar/receivertime.h"
 #include "plugin/equelt.h"
+#include "plugin/mainwindowstate.h"
 #include "session/backgroundpicture.h"
 #include "session/sessionstate.h"
 
@@ -46,7 +47,15 @@ void eQUELT::playerStart(int index)
 
 	eQUELTEngine *engine = eQUELTEngine::getInstance();
 	if (engine->status != STATUS_IDLE)
+	{
+		// Another file is chosen while one plays: where it stopped is asked
+		// before VLC is stopped.
+		noteStop();
 		engine->control("stop", "nofile", 1);
+	}
+	else
+		// Idle before the supervision saw it: the file that played has ended.
+		noteEnd();
 	if (menuVisible)
 		park();
 	volu = currVol = eAVSwitch::getInstance()->volume;
@@ -66,6 +75,9 @@ void eQUELT::playerStart(int index)
 		returnToList();
 		return;
 	}
+	// Disc chapters are never resumed.
+	if (listMode == LIST_FILE && engine->status != STATUS_ERROR)
+		playingKey = ResumeKey{server.ip, server.webifPort, entry.path};
 
 	playTimer->start(firstTickMs, true);
 	struct tm now = receiverLocalTime();
@@ -88,7 +100,12 @@ void eQUELT::timerHandler()
 	if (status == STATUS_IDLE && paused)
 		paused = false;
 	if (status == STATUS_IDLE)
+	{
 		pauseBox->hide();
+		// Every stop on request has taken the file's position already; a file
+		// still marked as playing has run to its end.
+		noteEnd();
+	}
 
 	if (status == STATUS_IDLE && !isDiscListing(listMode))
 	{
@@ -137,6 +154,7 @@ void eQUELT::timerHandler()
 
 	if (status == STATUS_ERROR)
 	{
+		playingKey = ResumeKey{};
 		engine->control("terminate", "nofile", 1);
 		eMessageBox box("An Error occured while trying to send commands, or receiving the Stream. Please ensure that "
 						"VLC is started on the PC, and that VLC can play the chosen File.",

@@ -103,6 +103,15 @@ void eQUELTSettings::init()
 	// Connected only now: showing the stored set is no change to warn about.
 	CONNECT(c_servset->numberChanged, eQUELTSettings::showInformation);
 
+	// In the free row under the server set, last in the focus order.
+	int resume = configdefault::resume;
+	config->getKey(configkey::resume, resume);
+	resumePlay = new eCheckbox(this, resume != 0, 1, false, "eCheckBox");
+	resumePlay->move(ePoint(20, 200));
+	resumePlay->resize(eSize(250, 35));
+	resumePlay->setText(_("Resume Play"));
+	resumePlay->setHelpText("");
+
 	// Without a stored value the switches show what the plug-in does now: it
 	// plays on and shows the info line by its run-time values, and closing the
 	// window stores what it shows, so a default of "off" here would switch
@@ -155,6 +164,8 @@ eQUELTSettings::~eQUELTSettings()
 
 	int set = c_servset->getNumber();
 	config->setKey(configkey::checkset, set >= 1 && set <= lastServerSet ? set : configdefault::checkset);
+
+	config->setKey(configkey::resume, resumePlay->isChecked() ? 1 : 0);
 
 	config->delKey(configkey::mainOS);
 	config->delKey(configkey::vlcVersion);

@@ -9,7 +9,8 @@ class eNumber;
 class eSlider;
 
 // The settings window: pre-buffer size, continuous play, the automatic info line
-// with its interval, and the number of the active server set. The buffer size is
+// with its interval, the number of the active server set, and whether files
+// resume where the viewer stopped them. The buffer size is
 // stored as soon as the slider moves; everything else when the window dies, so
 // every way of closing it saves. It keeps the host window's keys: the focus moves
 // with up and down, Exit closes it.
@@ -36,6 +37,7 @@ public:
 	eSlider *bufferSlider = nullptr;
 	eCheckbox *continuousPlay = nullptr;
 	eCheckbox *intervalInfos = nullptr;
+	eCheckbox *resumePlay = nullptr;
 };
 
 // Further children of the open settings window; null while none is open.

@@ -159,6 +159,72 @@ TEST_P(EndToEnd, ShowsTheInfobarPausesSeeksAndSkips)
 	EXPECT_GT(decodedVideoFrames(r.output), 100u) << r.output;
 }
 
+// Stopped in the middle, a file starts there again: the start offset takes it
+// past its first minute without playing that in real time, Exit remembers
+// where VLC was, and the folder listed anew offers that minute.
+TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
+{
+	writeSettings(media() / "Series/Feature", password());
+	if (m_double)
+	{
+		m_double->setStreamSource([this] { return std::make_unique<UntilStopped>(*m_double, m_clip); });
+		m_double->setStreamRate(160000);
+		// Where VLC 3 stands at the Exit below: 2 min 10 s into 5 min.
+		m_double->setStatusXml(VlcDouble::playingStatusXml(130, 300));
+	}
+	watchVlc();
+	ProcessResult r = runBox("wait 1500\n"
+							 "down          # feature.mpg\n"
+							 "6\n"
+							 "6             # start offset: 2 min\n"
+							 "ok            # plays from minute 2\n"
+							 "await 60000 [box] video: first picture\n"
+							 "wait 12000    # VLC's clock well past what the buffer holds\n"
+							 "exit          # stops it in minute 2\n"
+							 "wait 1500\n"
+							 "red           # the folder listed again\n"
+							 "wait 1000\n"
+							 "down\n"
+							 "snapshot again\n"
+							 "wait 4000     # the rest of the wait after Exit\n"
+							 "ok            # from minute 2 again\n"
+							 "await 60000 [box] video: first picture\n"
+							 "wait 3000\n"
+							 "quit\n");
+	ASSERT_FALSE(r.timedOut) << r.output;
+	EXPECT_EQ(0, r.exitStatus) << r.output;
+	const std::string path = (media() / "Series/Feature/feature.mpg").string();
+	EXPECT_NE(r.output.find("[quelt]: resume " + path + " at 2 min"), std::string::npos) << r.output;
+	std::string again = snapshot("again");
+	EXPECT_NE(again.find("Startoffset: 02min.\\nFile: feature.mpg"), std::string::npos) << again;
+
+	if (m_double)
+	{
+		std::vector<std::string> steps = doubleSteps();
+		EXPECT_TRUE(inOrder(steps, {"in_play feature.mpg", "seek&val=%2B2m", "pl_stop", "browse", "in_play feature.mpg",
+									   "seek&val=%2B2m"}))
+			<< ::testing::PrintToString(steps);
+	}
+	else
+	{
+		// VLC played the file from minute 2, stopped, and played it again
+		// from minute 2 on.
+		std::vector<StatusSample> samples = m_watch->samples();
+		auto after = [&](auto from, auto wanted) {
+			return from == samples.end() ? from : std::find_if(from + 1, samples.end(), wanted);
+		};
+		auto playing = std::find_if(samples.begin(), samples.end(),
+			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120; });
+		auto stopped = after(playing, [](const StatusSample &s) { return s.state != "playing" && s.state != "paused"; });
+		auto resumed = after(stopped,
+			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120 && s.time < 180; });
+		EXPECT_NE(samples.end(), playing);
+		EXPECT_NE(samples.end(), stopped);
+		EXPECT_NE(samples.end(), resumed) << m_vlc->log();
+	}
+	EXPECT_GT(decodedVideoFrames(r.output), 50u) << r.output;
+}
+
 // Names with "+", "%" and accents: listed as VLC names them, entered, and
 // played, each asked for by the bytes VLC gave.
 TEST_P(EndToEnd, OddNamesAreListedEnteredAndPlayed)

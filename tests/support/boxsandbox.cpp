@@ -121,6 +121,7 @@ void BoxSandbox::writeSettings(const BoxSettings &s) const
 	prefer("buffersize", s.bufferSize);
 	prefer("autoinfo", s.autoInfo);
 	prefer("infodelay", s.infoDelay);
+	prefer("resume", s.resume);
 	if (!preferences.empty())
 		write("var/tuxbox/config/enigma/config", preferences);
 }

@@ -35,6 +35,7 @@ struct BoxSettings
 	std::optional<int> bufferSize; // in pre-buffer blocks; 4 is the smallest
 	std::optional<int> autoInfo;   // 1: the timed info line is on
 	std::optional<int> infoDelay;  // its interval's index
+	std::optional<int> resume;     // 0: files do not resume where they stopped
 };
 
 class BoxSandbox

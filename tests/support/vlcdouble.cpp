@@ -382,6 +382,15 @@ eString VlcDouble::defaultStatusXml()
 		   "<information>\n</information>\n</root>\n";
 }
 
+eString VlcDouble::playingStatusXml(int time, int length)
+{
+	return eString::format("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n<root>\n"
+						   "<volume>256</volume>\n<length>%d</length>\n<time>%d</time>\n<state>playing</state>\n"
+						   "<position>%d</position>\n<fullscreen></fullscreen>\n<random>0</random>\n<loop>0</loop>\n"
+						   "<repeat>0</repeat>\n<information>\n</information>\n</root>\n",
+		length, time, length > 0 ? int(100LL * time / length) : 0);
+}
+
 void VlcDouble::run()
 {
 	for (;;)

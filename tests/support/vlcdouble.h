@@ -153,6 +153,8 @@ public:
 	static eString browseXml(const std::vector<Entry> &entries);
 	// The default status text: stopped, nothing loaded.
 	static eString defaultStatusXml();
+	// The status text while a file plays, time seconds into its length.
+	static eString playingStatusXml(int time, int length);
 
 private:
 	struct Connection;

@@ -106,7 +106,11 @@ TEST(BoxTextFit, WithoutAServerTheListTheSettingsAtEveryBufferSizeAndTheHelpShow
 	expectEveryTextFits(box, shots, run);
 	EXPECT_EQ(run.output.find("text does not fit"), std::string::npos) << run.output;
 
-	// The settings window shows each buffer size with its percentage.
+	// The settings window shows each buffer size with its percentage, and the
+	// resume switch in the row under the server set.
+	std::optional<SnapshotWidget> resume = widgetWithText(snapshotWidgets(box.snapshot("buffer-4")), "Resume Play");
+	ASSERT_TRUE(resume) << box.snapshot("buffer-4");
+	EXPECT_FALSE(resume->clipped) << resume->line;
 	for (int blocks = 4; blocks <= 25; ++blocks)
 	{
 		std::string text = "Buffersize [" + std::to_string(4 * blocks) + "%]:";

@@ -58,6 +58,7 @@ TEST_F(SettingsTest, ControlsStandWhereTheyBelong)
 		{infoDelay, {460, 100, 65, 35}, "5"},
 		{l_servset, {20, 150, 300, 35}, "Current Server Set:"},
 		{c_servset, {460, 150, 65, 35}, "1"},
+		{window->resumePlay, {20, 200, 250, 35}, "Resume Play"},
 	};
 	for (const auto &c : controls)
 	{
@@ -255,6 +256,29 @@ TEST_F(SettingsTest, ClosingStoresEveryValueAndRemovesTheObsoleteKeys)
 		EXPECT_EQ(16, intKey(configkey::buffersize, -1));
 		EXPECT_FALSE(hasKey(configkey::mainOS));
 		EXPECT_FALSE(hasKey(configkey::vlcVersion));
+	}
+}
+
+TEST_F(SettingsTest, ResumePlayShowsAndStoresTheResumeSwitch)
+{
+	struct
+	{
+		int stored; // -1: absent
+		bool toggled;
+		int saved;
+	} const cases[] = {{-1, false, 1}, {0, false, 0}, {1, false, 1}, {7, false, 1}, {1, true, 0}, {0, true, 1}};
+	for (const auto &c : cases)
+	{
+		eConfig::getInstance()->delKey(configkey::resume);
+		if (c.stored >= 0)
+			store(configkey::resume, c.stored);
+		{
+			auto window = open();
+			EXPECT_EQ(c.stored != 0, window->resumePlay->isChecked()) << c.stored;
+			if (c.toggled)
+				window->resumePlay->setCheck(!window->resumePlay->isChecked());
+		}
+		EXPECT_EQ(c.saved, intKey(configkey::resume, -1)) << c.stored << (c.toggled ? " toggled" : "");
 	}
 }
 
