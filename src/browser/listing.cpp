@@ -271,7 +271,7 @@ void browseDirectory(eQUELT &window, const eString &path)
 	}
 	// Names and paths go back to VLC as the dialect reads them, for the next
 	// listing and for playback.
-	appendListing(window, activeVlcDialect().listingText(answer), listed);
+	appendListing(window, activeVlcDialect().listingText(std::move(answer)), listed);
 }
 } // namespace
 
