@@ -17,6 +17,8 @@
 //
 //   pipeline [--megabytes N] [--paced-seconds S] [--repeat R] [--only fast|paced]
 //
+// N is 1024 unless told.
+//
 // Each measurement runs R times (3 unless told), the engine and the copy loop
 // taking turns; the figures printed are the medians.
 
@@ -473,7 +475,10 @@ long argument(int argc, char **argv, const char *name, long fallback)
 
 int main(int argc, char **argv)
 {
-	long megabytes = std::max(8L, argument(argc, argv, "--megabytes", 256));
+	// A gigabyte: at about 1 GB/s a steady state of a quarter of that lasts a
+	// quarter second, in which one time slice given to another process on a
+	// shared two-core machine moves the figure by tens of percent.
+	long megabytes = std::max(8L, argument(argc, argv, "--megabytes", 1024));
 	long pacedSeconds = std::max(6L, argument(argc, argv, "--paced-seconds", 12));
 	long repeat = std::max(1L, argument(argc, argv, "--repeat", 3));
 	std::string only;
