@@ -17,6 +17,8 @@
 //
 //   pipeline [--megabytes N] [--paced-seconds S] [--repeat R] [--only fast|paced]
 //
+// N is 1024 unless told.
+//
 // Each measurement runs R times (3 unless told), the engine and the copy loop
 // taking turns; the figures printed are the medians.
 
@@ -352,49 +354,60 @@ Result throughEngine(size_t bytes, long rate, size_t steadyFrom, const std::stri
 	});
 }
 
-// The yardstick: one thread reads the socket and writes the FIFO.
+// Reads the sender's stream and writes it into the FIFO until the sender ends it.
+void copyLoop(const LoopbackSender &sender, const std::string &fifo)
+{
+	raisePriority_stream();
+	int in = tcpOpen_stream("127.0.0.1", sender.port(), 2);
+	int out = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+	const char request[] = "GET /dboxstream HTTP/1.0\r\n\r\n";
+	if (in < 0 || out < 0 || !sendAll(in, request, sizeof(request) - 1))
+	{
+		fprintf(stderr, "pipeline: the copy loop cannot start\n");
+		exit(1);
+	}
+	int flags = fcntl(in, F_GETFL);
+	fcntl(in, F_SETFL, flags & ~O_NONBLOCK);
+	std::vector<char> block(videoBlockSize);
+	bool head = true;
+	for (;;)
+	{
+		ssize_t n = recv(in, block.data(), block.size(), 0);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			break;
+		size_t skip = 0;
+		if (head)
+		{
+			// The answer's head is no stream.
+			head = false;
+			const char *end = static_cast<const char *>(memmem(block.data(), size_t(n), "\r\n\r\n", 4));
+			skip = end ? size_t(end - block.data()) + 4 : 0;
+		}
+		for (size_t done = skip; done < size_t(n);)
+		{
+			ssize_t w = write(out, block.data() + done, size_t(n) - done);
+			if (w < 0 && errno == EINTR)
+				continue;
+			if (w <= 0)
+				break;
+			done += size_t(w);
+		}
+	}
+	close(in);
+	close(out);
+}
+
+// The yardstick: one thread reads the socket and writes the FIFO. It runs at the
+// priority the engine's worker threads give themselves (one step up, where the
+// process may raise it), beside the same sender and sink at the normal one:
+// measured at a lower priority than the engine's threads, it would be the
+// yardstick, not the path, that the sender and the sink crowd out.
 Result throughCopyLoop(size_t bytes, long rate, size_t steadyFrom, const std::string &fifo)
 {
 	return measure(bytes, rate, steadyFrom, fifo, [&](const LoopbackSender &sender) {
-		int in = tcpOpen_stream("127.0.0.1", sender.port(), 2);
-		int out = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-		const char request[] = "GET /dboxstream HTTP/1.0\r\n\r\n";
-		if (in < 0 || out < 0 || !sendAll(in, request, sizeof(request) - 1))
-		{
-			fprintf(stderr, "pipeline: the copy loop cannot start\n");
-			exit(1);
-		}
-		int flags = fcntl(in, F_GETFL);
-		fcntl(in, F_SETFL, flags & ~O_NONBLOCK);
-		std::vector<char> block(videoBlockSize);
-		bool head = true;
-		for (;;)
-		{
-			ssize_t n = recv(in, block.data(), block.size(), 0);
-			if (n < 0 && errno == EINTR)
-				continue;
-			if (n <= 0)
-				break;
-			size_t skip = 0;
-			if (head)
-			{
-				// The answer's head is no stream.
-				head = false;
-				const char *end = static_cast<const char *>(memmem(block.data(), size_t(n), "\r\n\r\n", 4));
-				skip = end ? size_t(end - block.data()) + 4 : 0;
-			}
-			for (size_t done = skip; done < size_t(n);)
-			{
-				ssize_t w = write(out, block.data() + done, size_t(n) - done);
-				if (w < 0 && errno == EINTR)
-					continue;
-				if (w <= 0)
-					break;
-				done += size_t(w);
-			}
-		}
-		close(in);
-		close(out);
+		std::thread([&] { copyLoop(sender, fifo); }).join();
 	});
 }
 
@@ -462,7 +475,10 @@ long argument(int argc, char **argv, const char *name, long fallback)
 
 int main(int argc, char **argv)
 {
-	long megabytes = std::max(8L, argument(argc, argv, "--megabytes", 256));
+	// A gigabyte: at about 1 GB/s a steady state of a quarter of that lasts a
+	// quarter second, in which one time slice given to another process on a
+	// shared two-core machine moves the figure by tens of percent.
+	long megabytes = std::max(8L, argument(argc, argv, "--megabytes", 1024));
 	long pacedSeconds = std::max(6L, argument(argc, argv, "--paced-seconds", 12));
 	long repeat = std::max(1L, argument(argc, argv, "--repeat", 3));
 	std::string only;

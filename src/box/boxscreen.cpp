@@ -1,6 +1,7 @@
 #include "box/boxscreen.h"
 
 #include <fstream>
+#include <utility>
 
 #include "box/boxdecoder.h"
 #include "box/keymap.h"
@@ -216,10 +217,11 @@ void BoxScreen::paint(bool busy)
 		if (m_busyPainted && tree == m_busyTree)
 			return;
 		m_busyPainted = true;
-		m_busyTree = tree;
 		m_osd.repaint();
 		const ScreenFrame &frame = m_compositor.compose(m_video, m_osd);
 		m_busy.painted(frame, tree);
+		// Moved, not copied: the tree of a long list is megabytes.
+		m_busyTree = std::move(tree);
 		if (m_window)
 			m_window->present(frame, m_lcd);
 		return;

@@ -1,4 +1,5 @@
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +30,37 @@ bool validListing(const eString &answer)
 	return activeVlcDialect().validListing(answer);
 }
 
-eString attribute(const char **attributes, const char *name)
+// An absent attribute reads as empty.
+eString text(const char *value)
 {
-	const char *value = attributeValue(attributes, name);
 	return value ? eString(value) : eString();
 }
+
+// The attributes of a browse element that the listing reads, found in one walk
+// over the element's list: VLC 3 writes a dozen per element, and a big folder
+// has hundreds of thousands. Where one is given twice, the first counts, as
+// attributeValue finds it.
+struct BrowseAttributes
+{
+	explicit BrowseAttributes(const char **attributes)
+	{
+		for (const char **a = attributes; a && a[0] && a[1]; a += 2)
+		{
+			const char *name = a[0];
+			const char **slot = std::strcmp(name, "type") == 0 ? &type
+				: std::strcmp(name, "name") == 0               ? &this->name
+				: std::strcmp(name, "path") == 0               ? &path
+				: std::strcmp(name, "size") == 0               ? &size
+															   : nullptr;
+			if (slot && !*slot)
+				*slot = a[1];
+		}
+	}
+	const char *type = nullptr;
+	const char *name = nullptr;
+	const char *path = nullptr;
+	const char *size = nullptr;
+};
 
 // A file size in MiB from VLC's decimal byte count: the leading digits (after
 // blanks), 0 when there are none. A count too large for any file still gives a
@@ -172,14 +199,14 @@ public:
 
 	void element(const char **attributes) override
 	{
-		const char *type = attributeValue(attributes, "type");
-		if (!type)
+		BrowseAttributes found(attributes);
+		if (!found.type)
 			return;
-		VlcDialect::EntryKind kind = m_dialect.entryKind(type);
+		VlcDialect::EntryKind kind = m_dialect.entryKind(found.type);
 		if (kind == VlcDialect::EntryKind::directory)
-			directory(attributes);
+			directory(found);
 		else if (kind == VlcDialect::EntryKind::file)
-			file(attributes);
+			file(found);
 	}
 
 	// Appends the entries to the window's playList and remembers the folder
@@ -199,10 +226,10 @@ public:
 private:
 	// A directory entry, unless it names a drive that cannot be browsed as
 	// files. The parent entry ".." also names the listed folder.
-	void directory(const char **attributes)
+	void directory(const BrowseAttributes &attributes)
 	{
-		eString dirPath = attribute(attributes, "path");
-		eString name = attribute(attributes, "name");
+		eString dirPath = text(attributes.path);
+		eString name = text(attributes.name);
 		PLAYLIST entry;
 		if (name == "..")
 		{
@@ -224,9 +251,9 @@ private:
 	}
 
 	// A file entry when its extension has a setup.
-	void file(const char **attributes)
+	void file(const BrowseAttributes &attributes)
 	{
-		eString name = attribute(attributes, "name");
+		eString name = text(attributes.name);
 		const eString *picture = m_types.picture(name);
 		if (!picture)
 			return;
@@ -234,9 +261,9 @@ private:
 		entry.type = ENTRY_PLAYABLE;
 		entry.label = name;
 		entry.name = std::move(name);
-		entry.path = attribute(attributes, "path");
+		entry.path = text(attributes.path);
 		entry.picture = *picture;
-		entry.sizeMB = sizeInMB(attribute(attributes, "size"));
+		entry.sizeMB = sizeInMB(attributes.size ? attributes.size : "");
 		m_entries.push_back(std::move(entry));
 	}
 
@@ -262,7 +289,7 @@ void browseDirectory(eQUELT &window, const eString &path)
 	}
 	// Names and paths go back to VLC as the dialect reads them, for the next
 	// listing and for playback.
-	appendListing(window, activeVlcDialect().listingText(answer), listed);
+	appendListing(window, activeVlcDialect().listingText(std::move(answer)), listed);
 }
 } // namespace
 

@@ -165,7 +165,9 @@ void pvrThread_stream(std::atomic<int> *fd)
 {
 	int block = streamBlockSize_stream();
 	BLOCKSIZE = block;
-	std::vector<char> data(block);
+	// Up to a block taken from the front of the buffer, written straight from
+	// the buffer's own storage and given back on the next turn.
+	eIOBuffer::Block piece;
 	const EngineTimings timings = engineTimings();
 	const auto stallTime = std::chrono::milliseconds(audioOnly ? timings.audioStallMs : timings.videoStallMs);
 	EngineStatus &status = eQUELTEngine::getInstance()->status;
@@ -200,8 +202,10 @@ void pvrThread_stream(std::atomic<int> *fd)
 		bool wasFull = false;
 		{
 			std::unique_lock<std::mutex> lock(bufferMutex);
+			tsBuffer_Stream.recycle(std::move(piece));
 			wasFull = tsBuffer_Stream.size() >= INITIALBUFFER;
-			n = tsBuffer_Stream.read(data.data(), block);
+			piece = tsBuffer_Stream.takeFront(block);
+			n = piece.size();
 			if (n == 0)
 			{
 				// Empty: the stream has ended when the sender has closed it, or
@@ -223,7 +227,7 @@ void pvrThread_stream(std::atomic<int> *fd)
 		if (wasFull)
 			streamMachinery.bufferChanged.notify_all();
 		lastData = SteadyClock::now();
-		writeBlock(fd->load(), data.data(), n);
+		writeBlock(fd->load(), piece.data(), n);
 	}
 
 	// Whatever ended the feeder, a decoder it paused plays again: a stop from a

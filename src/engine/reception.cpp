@@ -261,7 +261,9 @@ void receiverThread_stream(std::atomic<int> *fd)
 {
 	int block = streamBlockSize_stream();
 	BLOCKSIZE = block;
-	std::vector<char> data(block);
+	// The block the next read fills: the socket's bytes land in the buffer's own
+	// storage, which the buffer then takes over whole.
+	eIOBuffer::Block piece;
 	raisePriority_stream();
 	const int pollMs = streamMachinery.receiverStop.fd() >= 0 ? -1 : fallbackPollMs;
 	SocketGathering gathering(block);
@@ -274,6 +276,8 @@ void receiverThread_stream(std::atomic<int> *fd)
 			// has closed the connection, until that changes or a stop comes.
 			std::unique_lock<std::mutex> lock(bufferMutex);
 			streamMachinery.bufferChanged.wait(lock, [] { return streamMachinery.receiverStop.requested() || receiverMayRead(); });
+			if (!piece.valid())
+				piece = tsBuffer_Stream.spareBlock(block);
 		}
 		if (streamMachinery.receiverStop.requested())
 			break;
@@ -302,15 +306,17 @@ void receiverThread_stream(std::atomic<int> *fd)
 		if (!readable && !(ready == 0 && gathering.readAfterTimeout()))
 			continue;
 
-		ssize_t n = recv(socket, data.data(), static_cast<size_t>(block), 0);
+		// The piece is empty here: a block's worth of room, never more.
+		ssize_t n = recv(socket, piece.room(), static_cast<size_t>(std::min(block, piece.roomSize())), 0);
 		gathering.received(n);
 		if (n > 0)
 		{
+			piece.grow(static_cast<int>(n));
 			bool wasEmpty;
 			{
 				std::lock_guard<std::mutex> lock(bufferMutex);
 				wasEmpty = tsBuffer_Stream.empty();
-				tsBuffer_Stream.write(data.data(), static_cast<int>(n));
+				tsBuffer_Stream.append(piece);
 				streamIntake.took(size_t(n));
 			}
 			// Only a feeder that found the buffer empty waits for data.

@@ -6,8 +6,9 @@ std::atomic<bool> isStream{true};
 std::atomic<bool> audioOnly{false};
 std::atomic<int> BLOCKSIZE{videoBlockSize};
 std::atomic<int> INITIALBUFFER{15 * videoBlockSize};
-// Chunks of four blocks, so a chunk holds whole transport packets.
-eIOBuffer tsBuffer_Stream(4 * videoBlockSize);
+// Chunks of one block: whole transport packets, and what the feeder takes
+// and writes at a time.
+eIOBuffer tsBuffer_Stream(videoBlockSize);
 std::mutex bufferMutex;
 StreamIntake streamIntake;
 std::atomic<int> streamFd{-1};

@@ -1,6 +1,7 @@
 #include "host/elistbox.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/gpainter.h"
 #include "host/widgetdump.h"
@@ -353,17 +354,23 @@ void eListBoxBase::describe(eString &out) const
 void eListBoxBase::describeLines(std::vector<eString> &lines) const
 {
 	int rows = visibleRows();
+	lines.reserve(lines.size() + m_entries.size());
+	char number[32];
 	for (int i = 0; i < getCount(); ++i)
 	{
 		const eListBoxEntry *e = m_entries[size_t(i)];
 		bool shown = i >= m_top && i < m_top + rows;
-		eString line = e == m_current ? "> " : "- ";
-		line += eString::format("[%d] ", i) + WidgetDump::quote(e->getText());
+		int length = snprintf(number, sizeof(number), "[%d] ", i);
+		eString line;
+		line.reserve(size_t(length) + e->getText().size() + 20);
+		line += e == m_current ? "> " : "- ";
+		line.append(number, size_t(length));
+		line += WidgetDump::quote(e->getText());
 		if (!shown)
 			line += " (scrolled out)";
 		else if (e->drawnClipped())
 			line += " clipped";
-		lines.push_back(line);
+		lines.push_back(std::move(line));
 	}
 }
 

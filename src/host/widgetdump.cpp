@@ -5,22 +5,25 @@
 
 eString WidgetDump::quote(const eString &text)
 {
-	eString out = "\"";
-	for (char c : text)
+	eString out;
+	out.reserve(text.size() + 2);
+	out += '"';
+	// Runs without a byte to escape go over whole: a busy paint dumps every row
+	// of a list that may hold many thousands.
+	size_t from = 0;
+	for (size_t i = 0; i < text.size(); ++i)
 	{
-		if (c == '\n')
-			out += "\\n";
-		else if (c == '\t')
-			out += "\\t";
-		else if (c == '"' || c == '\\')
-		{
-			out += '\\';
-			out += c;
-		}
-		else
-			out += c;
+		char c = text[i];
+		if (c != '\n' && c != '\t' && c != '"' && c != '\\')
+			continue;
+		out.append(text, from, i - from);
+		out += '\\';
+		out += c == '\n' ? 'n' : c == '\t' ? 't' : c;
+		from = i + 1;
 	}
-	return out + "\"";
+	out.append(text, from, eString::npos);
+	out += '"';
+	return out;
 }
 
 void WidgetDump::dump(const eWidget *w, int depth, eString &out)
@@ -50,7 +53,12 @@ void WidgetDump::dump(const eWidget *w, int depth, eString &out)
 	std::vector<eString> lines;
 	w->describeLines(lines);
 	for (const eString &line : lines)
-		out += indent + "  " + line + "\n";
+	{
+		out += indent;
+		out += "  ";
+		out += line;
+		out += '\n';
+	}
 	for (const eWidget *child : w->getChildren())
 		if (child->isVisible())
 			dump(child, depth + 1, out);

@@ -9,16 +9,21 @@
 
 namespace
 {
-// Every backslash written twice, in one pass: an answer may be megabytes long.
-eString doubleBackslashes(const eString &text)
+// Every backslash written twice. Most answers hold none, and then the text is
+// taken as it is; an answer may be megabytes long.
+eString doubleBackslashes(eString text)
 {
+	size_t backslashes = size_t(std::count(text.begin(), text.end(), '\\'));
+	if (backslashes == 0)
+		return text;
 	eString out;
-	out.reserve(text.size());
+	out.resize(text.size() + backslashes);
+	char *to = out.data();
 	for (char c : text)
 	{
-		out += c;
+		*to++ = c;
 		if (c == '\\')
-			out += c;
+			*to++ = c;
 	}
 	return out;
 }
@@ -43,7 +48,7 @@ public:
 
 	// The whole answer is unquoted, then its backslashes doubled; the names and
 	// paths keep them doubled, and VLC takes them back so.
-	eString listingText(const eString &answer) const override { return doubleBackslashes(unquoteUrl(answer)); }
+	eString listingText(eString answer) const override { return doubleBackslashes(unquoteUrl(answer)); }
 
 	EntryKind entryKind(const char *type) const override
 	{

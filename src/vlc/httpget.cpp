@@ -2,12 +2,58 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <new>
+
 size_t CurlDummyWrite(void *data, size_t size, size_t count, void *answer)
 {
 	size_t bytes = size * count;
 	static_cast<eString *>(answer)->append(static_cast<const char *>(data), bytes);
 	return bytes;
 }
+
+namespace
+{
+// What libcurl hands the write callback at a time. Its default of 16 KB makes a
+// browse answer of tens of megabytes thousands of receives and appends.
+constexpr long receiveBufferBytes = 512 * 1024;
+// An answer that announces more than this is not reserved for in advance; it
+// still arrives whole, growing as it comes.
+constexpr unsigned long long largestReserve = 256ull * 1024 * 1024;
+
+// Reserves the answer's room from its Content-Length, so that a long answer is
+// not copied again and again as it grows. Every header is taken as it is.
+size_t reserveFromHeader(char *data, size_t size, size_t count, void *answer)
+{
+	size_t bytes = size * count;
+	static const char name[] = "content-length:";
+	const size_t nameLength = sizeof(name) - 1;
+	if (bytes <= nameLength)
+		return bytes;
+	for (size_t i = 0; i < nameLength; ++i)
+		if (std::tolower(static_cast<unsigned char>(data[i])) != name[i])
+			return bytes;
+	unsigned long long length = 0;
+	size_t i = nameLength;
+	while (i < bytes && (data[i] == ' ' || data[i] == '\t'))
+		++i;
+	for (; i < bytes && data[i] >= '0' && data[i] <= '9' && length <= largestReserve; ++i)
+		length = length * 10 + unsigned(data[i] - '0');
+	if (length > 0 && length <= largestReserve)
+	{
+		try
+		{
+			static_cast<eString *>(answer)->reserve(size_t(length));
+		}
+		catch (const std::bad_alloc &)
+		{
+			// Then the answer grows as it arrives.
+		}
+	}
+	return bytes;
+}
+} // namespace
 
 int httpGet(const eString &url, const eString &credentials, eString &answer, HttpErrorStatus errors,
 	long timeoutSeconds, long *httpStatus)
@@ -21,6 +67,9 @@ int httpGet(const eString &url, const eString &credentials, eString &answer, Htt
 	curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
 	curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlDummyWrite);
 	curl_easy_setopt(curl, CURLOPT_FILE, &answer);
+	curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, reserveFromHeader);
+	curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
+	curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, receiveBufferBytes);
 	if (!credentials.empty())
 		curl_easy_setopt(curl, CURLOPT_USERPWD, credentials.c_str());
 	curl_easy_setopt(curl, CURLOPT_FAILONERROR, errors == HttpErrorStatus::failTransfer ? 1L : 0L);

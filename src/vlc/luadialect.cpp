@@ -57,7 +57,7 @@ public:
 
 	// Names and paths come XML-escaped only: "a+b", "100%" and "C:\\films"
 	// stand as they are, and go back to VLC as the same bytes.
-	eString listingText(const eString &answer) const override { return answer; }
+	eString listingText(eString answer) const override { return answer; }
 
 	EntryKind entryKind(const char *type) const override
 	{

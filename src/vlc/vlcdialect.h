@@ -33,8 +33,9 @@ public:
 	virtual bool validListing(const eString &answer) const = 0;
 	// A browse answer as the listing parses it: the classic interface sends
 	// names and paths URL-encoded, the Lua one XML-escaped only, in UTF-8. The
-	// names and paths parsed from it go back to VLC as they are.
-	virtual eString listingText(const eString &answer) const = 0;
+	// names and paths parsed from it go back to VLC as they are. Taken by value:
+	// an answer handed over with std::move is not copied when it stays as it is.
+	virtual eString listingText(eString answer) const = 0;
 	// What a browse element's type attribute makes of it.
 	virtual EntryKind entryKind(const char *type) const = 0;
 

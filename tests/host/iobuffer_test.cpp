@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "host/eiobuffer.h"
@@ -85,6 +86,72 @@ TEST_P(IOBufferModelTest, MatchesDequeAcrossChunkBoundaries)
 	EXPECT_TRUE(buffer.empty());
 }
 
+// The same traffic handed over as blocks, as the stream threads do it: each
+// write received into a spare block and appended, each read taken from the front
+// as a block and its storage given back. Copies in and out are mixed in, since
+// the pre-buffering and the PID search still copy.
+TEST_P(IOBufferModelTest, HandsBlocksOverInOrder)
+{
+	const QueueCase &c = GetParam();
+	eIOBuffer buffer(c.chunkSize);
+	std::deque<char> model;
+	ByteSource source;
+
+	for (int step = 0; step < 60; ++step)
+	{
+		int w = c.writeSizes[step % c.writeSizes.size()];
+		std::vector<char> data = source.next(w);
+		if (step % 3 == 2)
+			buffer.write(data.data(), w);
+		else
+		{
+			eIOBuffer::Block piece = buffer.spareBlock(std::max(w, c.chunkSize));
+			ASSERT_GE(piece.roomSize(), w);
+			std::copy(data.begin(), data.end(), piece.room());
+			piece.grow(int(data.size()));
+			buffer.append(piece);
+			EXPECT_EQ(piece.size(), 0);
+		}
+		model.insert(model.end(), data.begin(), data.end());
+		ASSERT_EQ(buffer.size(), int(model.size()));
+
+		int r = c.readSizes[step % c.readSizes.size()];
+		int expect = std::max(0, std::min(r, int(model.size())));
+		int got = 0;
+		if (step % 4 == 3)
+		{
+			std::vector<char> out(size_t(std::max(r, 0)) + 1);
+			got = buffer.read(out.data(), r);
+			ASSERT_EQ(got, expect);
+			for (int i = 0; i < got; ++i, model.pop_front())
+				ASSERT_EQ(out[size_t(i)], model.front()) << "step " << step << " byte " << i;
+		}
+		else
+		{
+			// A block taken may hold less than asked, when the front block does.
+			eIOBuffer::Block taken = buffer.takeFront(r);
+			got = taken.size();
+			ASSERT_LE(got, expect);
+			ASSERT_EQ(got > 0, expect > 0) << "step " << step;
+			for (int i = 0; i < got; ++i, model.pop_front())
+				ASSERT_EQ(taken.data()[i], model.front()) << "step " << step << " byte " << i;
+			buffer.recycle(std::move(taken));
+		}
+		ASSERT_EQ(buffer.size(), int(model.size()));
+		ASSERT_EQ(buffer.empty(), model.empty());
+	}
+
+	while (!model.empty())
+	{
+		eIOBuffer::Block taken = buffer.takeFront(1 << 20);
+		ASSERT_GT(taken.size(), 0);
+		for (int i = 0; i < taken.size(); ++i, model.pop_front())
+			ASSERT_EQ(taken.data()[i], model.front());
+	}
+	EXPECT_TRUE(buffer.empty());
+	EXPECT_FALSE(buffer.takeFront(10).valid());
+}
+
 INSTANTIATE_TEST_SUITE_P(Chunks, IOBufferModelTest,
 	::testing::Values(
 		QueueCase{1, {1, 3, 0, 2}, {2, 1, 0}},
@@ -132,5 +199,58 @@ TEST(IOBufferTest, NonPositiveChunkSizeStillWorks)
 	char out[3];
 	EXPECT_EQ(buffer.read(out, 3), 3);
 	EXPECT_EQ(std::string(out, 3), "xyz");
+}
+// What the hand-over is for: a block received into goes out as the same
+// storage, not copied; one that holds more than is asked for is cut, the rest
+// staying in front; and small pieces share a block instead of keeping one each.
+TEST(IOBufferBlockTest, ABlockGoesThroughWithoutACopy)
+{
+	eIOBuffer buffer(8);
+	eIOBuffer::Block piece = buffer.spareBlock(8);
+	const char *storage = piece.room();
+	std::copy_n("abcdefgh", 8, piece.room());
+	piece.grow(8);
+	buffer.append(piece);
+	EXPECT_FALSE(piece.valid());
+
+	eIOBuffer::Block taken = buffer.takeFront(8);
+	EXPECT_EQ(taken.data(), storage);
+	EXPECT_EQ(std::string(taken.data(), 8), "abcdefgh");
+
+	// Its storage comes back for the next piece.
+	buffer.recycle(std::move(taken));
+	EXPECT_EQ(buffer.spareBlock(8).room(), storage);
+}
+
+TEST(IOBufferBlockTest, AFrontBlockLongerThanAskedIsCut)
+{
+	eIOBuffer buffer(8);
+	buffer.write("abcdefgh", 8);
+	eIOBuffer::Block first = buffer.takeFront(3);
+	EXPECT_EQ(std::string(first.data(), size_t(first.size())), "abc");
+	EXPECT_EQ(buffer.size(), 5);
+	eIOBuffer::Block rest = buffer.takeFront(8);
+	EXPECT_EQ(std::string(rest.data(), size_t(rest.size())), "defgh");
+	EXPECT_TRUE(buffer.empty());
+}
+
+TEST(IOBufferBlockTest, SmallPiecesShareABlock)
+{
+	eIOBuffer buffer(64);
+	for (char c : std::string("trickle"))
+	{
+		eIOBuffer::Block piece = buffer.spareBlock(64);
+		*piece.room() = c;
+		piece.grow(1);
+		buffer.append(piece);
+		// Copied into the block in front of it, the piece stays with its owner.
+		if (c != 't')
+		{
+			EXPECT_TRUE(piece.valid());
+		}
+	}
+	eIOBuffer::Block all = buffer.takeFront(64);
+	EXPECT_EQ(std::string(all.data(), size_t(all.size())), "trickle");
+	EXPECT_TRUE(buffer.empty());
 }
 } // namespace
