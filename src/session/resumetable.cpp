@@ -51,7 +51,9 @@ int hexValue(char c)
 	return -1;
 }
 
-bool unescapePath(const char *text, eString &out)
+// Undoes appendAttribute's %XX escapes, which text() writes in every attribute
+// of a file's key; false for a broken escape.
+bool unescapeBytes(const char *text, eString &out)
 {
 	for (const char *p = text; *p; ++p)
 	{
@@ -114,11 +116,10 @@ ResumeTable ResumeTable::load(const eString &file)
 		const char *path = node->GetAttributeValue("path");
 		damaged = std::strcmp(node->GetName(), "file") != 0 || !address || !port || !path || !*path ||
 				  !readMinutes(node->GetAttributeValue("minutes"), entry.minutes) ||
-				  !unescapePath(path, entry.key.path);
+				  !unescapeBytes(address, entry.key.address) || !unescapeBytes(port, entry.key.port) ||
+				  !unescapeBytes(path, entry.key.path);
 		if (damaged)
 			break;
-		entry.key.address = address;
-		entry.key.port = port;
 		// A file written by hand may name a file twice: the later line is the newer one.
 		table.forget(entry.key);
 		table.m_entries.push_back(std::move(entry));

@@ -28,8 +28,9 @@ struct ResumeKey
 //   <resume>
 //    <file address="192.168.0.10" port="8080" minutes="42" path="/films/a%E9.avi"/>
 //   </resume>
-// In the path, "%", control characters and every byte above 0x7E are written
-// as %XX, so any name VLC gives comes back byte for byte whatever its encoding.
+// In the path, the address and the port, "%", control characters and every byte
+// above 0x7E are written as %XX, so any name VLC gives, and any server set,
+// comes back byte for byte whatever its encoding.
 class ResumeTable
 {
 public:

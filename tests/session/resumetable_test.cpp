@@ -86,18 +86,19 @@ TEST_F(ResumeTableTest, The501stFileForgetsTheOneStoredLongestAgo)
 	EXPECT_EQ(-1, loaded.find(key(2)));
 }
 
-TEST_F(ResumeTableTest, AnyPathComesBackFromTheFileByteForByte)
+TEST_F(ResumeTableTest, AnyServerSetAndPathComesBackFromTheFileByteForByte)
 {
-	const eString paths[] = {
-		"/films/a.avi",
-		"C:\\Filme\\Caf\xe9 & \"Bar\" <1>.avi",        // Latin-1, XML's own characters
-		"/films/Caf\xc3\xa9 100%.mkv",                   // UTF-8, a percent sign
-		eString("/films/tab\there\nnew", 18) + "\x7f.avi", // control bytes
+	const ResumeKey keys[] = {
+		{"192.168.0.10", "8080", "/films/a.avi"},
+		{"192.168.0.10", "8080", "C:\\Filme\\Caf\xe9 & \"Bar\" <1>.avi"},        // Latin-1, XML's own characters
+		{"192.168.0.10", "8080", "/films/Caf\xc3\xa9 100%.mkv"},                   // UTF-8, a percent sign
+		{"192.168.0.10", "8080", eString("/films/tab\there\nnew", 18) + "\x7f.avi"}, // control bytes
+		{"b\xfcro-pc", "80%", "/films/a.avi"},                                      // a server set written by hand
 	};
 	ResumeTable table;
 	int minutes = 1;
-	for (const eString &path : paths)
-		table.remember({"192.168.0.10", "8080", path}, minutes++);
+	for (const ResumeKey &key : keys)
+		table.remember(key, minutes++);
 	ASSERT_TRUE(table.save(file()));
 
 	const std::string text = fileText();
@@ -107,8 +108,8 @@ TEST_F(ResumeTableTest, AnyPathComesBackFromTheFileByteForByte)
 
 	ResumeTable loaded = ResumeTable::load(file());
 	minutes = 1;
-	for (const eString &path : paths)
-		EXPECT_EQ(minutes++, loaded.find({"192.168.0.10", "8080", path})) << path;
+	for (const ResumeKey &key : keys)
+		EXPECT_EQ(minutes++, loaded.find(key)) << key.address << ":" << key.port << key.path;
 	EXPECT_EQ(0u, host.logCount("resume positions")) << "a good file reads without a word";
 }
 
