@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "host/log.h"
 #include "host/wholefile.h"
@@ -108,6 +110,7 @@ ResumeTable ResumeTable::load(const eString &file)
 	const bool parsed = parser.Parse(text.data(), int(std::min<size_t>(text.size(), INT_MAX)), 1) != 0;
 	const XMLTreeNode *root = parsed ? parser.RootNode() : nullptr;
 	bool damaged = !root || std::strcmp(root->GetName(), "resume") != 0;
+	std::vector<Entry> read;
 	for (const XMLTreeNode *node = damaged ? nullptr : root->GetChild(); node && !damaged; node = node->GetNext())
 	{
 		Entry entry;
@@ -120,19 +123,25 @@ ResumeTable ResumeTable::load(const eString &file)
 				  !unescapeBytes(path, entry.key.path);
 		if (damaged)
 			break;
-		// A file written by hand may name a file twice: the later line is the newer one.
-		table.forget(entry.key);
-		table.m_entries.push_back(std::move(entry));
+		read.push_back(std::move(entry));
 	}
 	if (damaged)
 	{
 		eWarning("[quelt]: the resume positions %s are damaged; starting afresh", file.c_str());
-		table.m_entries.clear();
 		return table;
 	}
-	// A file from a build that kept more: the newest ones stay.
-	if (table.m_entries.size() > capacity)
-		table.m_entries.erase(table.m_entries.begin(), table.m_entries.end() - capacity);
+	// The newest `capacity` files, newest first: a file written by hand may name
+	// a file twice (the later line is the newer one) and a file from a build that
+	// kept more holds more. One pass, so that a huge file costs its size, not its
+	// square.
+	std::unordered_set<std::string> seen;
+	for (auto it = read.rbegin(); it != read.rend() && table.m_entries.size() < capacity; ++it)
+	{
+		std::string id = it->key.address + '\0' + it->key.port + '\0' + it->key.path;
+		if (seen.insert(std::move(id)).second)
+			table.m_entries.push_back(std::move(*it));
+	}
+	std::reverse(table.m_entries.begin(), table.m_entries.end());
 	return table;
 }
 

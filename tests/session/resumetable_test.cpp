@@ -86,6 +86,26 @@ TEST_F(ResumeTableTest, The501stFileForgetsTheOneStoredLongestAgo)
 	EXPECT_EQ(-1, loaded.find(key(2)));
 }
 
+TEST_F(ResumeTableTest, AFileWrittenByHandKeepsTheNewest500FilesAndTheLaterOfTwoLines)
+{
+	// 20,000 lines, each file named twice: the second time a minute later.
+	std::ofstream out(file().c_str(), std::ios::binary);
+	out << "<resume>\n";
+	for (int round = 0; round < 2; ++round)
+		for (int n = 0; n < 10000; ++n)
+			out << " <file address=\"pc\" port=\"8080\" minutes=\"" << (n % 60 + round) << "\" path=\"/f/" << n
+				<< ".avi\"/>\n";
+	out << "</resume>\n";
+	out.close();
+
+	const ResumeTable table = ResumeTable::load(file());
+	EXPECT_EQ(500u, table.size());
+	auto key = [](int n) { return ResumeKey{"pc", "8080", eString::format("/f/%d.avi", n)}; };
+	EXPECT_EQ(-1, table.find(key(9499))) << "older than the newest 500";
+	EXPECT_EQ(9500 % 60 + 1, table.find(key(9500))) << "the later line wins";
+	EXPECT_EQ(9999 % 60 + 1, table.find(key(9999)));
+}
+
 TEST_F(ResumeTableTest, AnyServerSetAndPathComesBackFromTheFileByteForByte)
 {
 	const ResumeKey keys[] = {
