@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "benchoptions.h"
 #include "boxlog.h"
 #include "engine/engine.h"
 #include "host/gpixmap.h"
@@ -518,23 +519,14 @@ void onVlc3(const fs::path &source, const fs::path &build, const fs::path &work,
 	}
 }
 
-std::string option(int argc, char **argv, const char *name, const std::string &fallback)
-{
-	for (int i = 1; i + 1 < argc; ++i)
-		if (strcmp(argv[i], name) == 0)
-			return argv[i + 1];
-	return fallback;
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
 	int window = std::max(3, atoi(option(argc, argv, "--window", "15").c_str()));
 	std::vector<int> buffers;
-	std::stringstream list(option(argc, argv, "--buffers", "4,16"));
-	for (std::string item; std::getline(list, item, ',');)
-		if (!item.empty())
-			buffers.push_back(std::clamp(atoi(item.c_str()), 4, 25));
+	for (long buffer : numberList(option(argc, argv, "--buffers", "4,16")))
+		buffers.push_back(int(std::clamp(buffer, 4L, 25L)));
 	std::string only = option(argc, argv, "--only", "");
 	for (int i = 1; i < argc; ++i)
 	{

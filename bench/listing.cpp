@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "benchoptions.h"
 #include "box/boxscreen.h"
 #include "box/boxservices.h"
 #include "host/log.h"
@@ -362,22 +363,13 @@ fs::path stagedRoot(const char *argv0)
 	return self.parent_path().parent_path() / "box-root";
 }
 
-std::string option(int argc, char **argv, const char *name, const std::string &fallback)
-{
-	for (int i = 1; i + 1 < argc; ++i)
-		if (strcmp(argv[i], name) == 0)
-			return argv[i + 1];
-	return fallback;
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
 	std::vector<size_t> sizes;
-	std::stringstream list(option(argc, argv, "--sizes", "10,1000,10000,100000"));
-	for (std::string item; std::getline(list, item, ',');)
-		if (!item.empty())
-			sizes.push_back(size_t(std::stoul(item)));
+	for (long size : numberList(option(argc, argv, "--sizes", "10,1000,10000,100000")))
+		sizes.push_back(size_t(std::max(0L, size)));
 	int repeat = std::max(1, atoi(option(argc, argv, "--repeat", "5").c_str()));
 	std::string only = option(argc, argv, "--dialect", "");
 

@@ -51,25 +51,7 @@ protected:
 		return s;
 	}
 
-	// The web requests in order, each shortened to its command, "status" or "browse".
-	std::vector<eString> webSteps() const
-	{
-		std::vector<eString> out;
-		for (const eString &target : m_vlc.targets())
-		{
-			size_t command = target.find("command=");
-			if (command != eString::npos)
-			{
-				eString step = target.mid(command + 8);
-				out.push_back(step.left(7) == "in_play" ? eString("in_play") : step);
-			}
-			else if (target == "/requests/status.xml")
-				out.push_back("status");
-			else if (target.find("browse.xml") != eString::npos)
-				out.push_back("browse");
-		}
-		return out;
-	}
+	std::vector<eString> webSteps() const { return m_vlc.webSteps(); }
 
 	std::string resumeFile() const { return readFile(m_box.root() / "var/tuxbox/config/quelt-resume.xml"); }
 

@@ -55,24 +55,7 @@ protected:
 		vlc.clearRequests();
 	}
 
-	// The web requests from now on: "status" for a plain status request,
-	// otherwise the command.
-	std::vector<eString> webSteps() const
-	{
-		std::vector<eString> out;
-		for (const eString &target : vlc.targets())
-		{
-			size_t command = target.find("command=");
-			if (command != eString::npos)
-			{
-				eString step = target.mid(command + 8);
-				out.push_back(step.left(7) == "in_play" ? eString("in_play") : step);
-			}
-			else if (target == "/requests/status.xml")
-				out.push_back("status");
-		}
-		return out;
-	}
+	std::vector<eString> webSteps() const { return vlc.webSteps(); }
 
 	void waitOutTheRestartDelay()
 	{

@@ -346,6 +346,25 @@ std::vector<eString> VlcDouble::targets(Port port) const
 	return out;
 }
 
+std::vector<eString> VlcDouble::webSteps() const
+{
+	std::vector<eString> out;
+	for (const eString &target : targets())
+	{
+		size_t command = target.find("command=");
+		if (command != eString::npos)
+		{
+			eString step = target.mid(command + 8);
+			out.push_back(step.left(7) == "in_play" ? eString("in_play") : step);
+		}
+		else if (target == "/requests/status.xml")
+			out.push_back("status");
+		else if (target.find("browse.xml") != eString::npos)
+			out.push_back("browse");
+	}
+	return out;
+}
+
 bool VlcDouble::waitForRequests(size_t n, int timeoutMs) const
 {
 	std::unique_lock<std::mutex> lock(m_mutex);

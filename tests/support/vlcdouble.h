@@ -135,6 +135,9 @@ public:
 	std::vector<VlcRequest> requests() const;
 	// The targets of one port's requests, in order.
 	std::vector<eString> targets(Port port = Port::web) const;
+	// The web requests in order, each shortened to its command ("in_play" for
+	// every play request), "status" or "browse"; other requests left out.
+	std::vector<eString> webSteps() const;
 	// Waits until n requests have arrived in all, or timeoutMs has passed; true
 	// when they have.
 	bool waitForRequests(size_t n, int timeoutMs) const;
