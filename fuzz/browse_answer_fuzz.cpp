@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "browser/listing.h"
+#include "browser/browseanswer.h"
 #include "browser/playlist.h"
 #include "host/elistbox.h"
 #include "plugin/equelt.h"

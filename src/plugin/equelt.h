@@ -13,6 +13,7 @@
 #include "host/gpixmap.h"
 #include "session/resumetable.h"
 
+class AnswerSink;
 class eListBoxEntryQUELT;
 class eMessageBox;
 class eProgress;
@@ -59,6 +60,8 @@ public:
 	// GET of path on VLC's web interface; the body lands in answer (empty when VLC
 	// did not answer). Returns the transfer's result code.
 	int sendGetRequest(const eString &path, eString &answer);
+	// The same with the body handed to sink as it arrives.
+	int sendGetRequest(const eString &path, AnswerSink &sink);
 	// The HTTP status of the last listing request's answer; 0 when none came.
 	// A 401 means VLC refused the password, which the no-server list says.
 	long lastListingStatus = 0;

@@ -21,6 +21,12 @@ int eQUELT::sendGetRequest(const eString &path, eString &answer)
 		&lastListingStatus);
 }
 
+int eQUELT::sendGetRequest(const eString &path, AnswerSink &sink)
+{
+	return vlcGetRequest(send_parms[0], send_parms[1], send_parms[3], path, sink, HttpErrorStatus::failTransfer, 5,
+		&lastListingStatus);
+}
+
 // The status is asked for every few seconds while a stream plays, so an absent
 // VLC may hold the GUI only briefly.
 int eTCP::sendGetRequest(const eString &path, eString &answer)

@@ -28,6 +28,27 @@ eString doubleBackslashes(eString text)
 	return out;
 }
 
+// listingText for an answer in pieces: the unquoted text of each piece, its
+// backslashes doubled when it has any. The buffers are kept from piece to piece.
+class UnquotedDoubled : public ListingDecoder
+{
+public:
+	std::string_view decode(const char *data, size_t size, bool last) override
+	{
+		m_unquoted.clear();
+		m_unquoter.unquote(data, size, last, m_unquoted);
+		if (m_unquoted.find('\\') == eString::npos)
+			return m_unquoted;
+		m_doubled = doubleBackslashes(m_unquoted);
+		return m_doubled;
+	}
+
+private:
+	UrlUnquoter m_unquoter;
+	eString m_unquoted;
+	eString m_doubled;
+};
+
 class ClassicDialect : public VlcDialect
 {
 public:
@@ -40,15 +61,13 @@ public:
 
 	// VLC lists a directory it knows with at least the element of its ".." entry;
 	// a directory it cannot list gives its 404 page or some text without elements.
-	bool validListing(const eString &answer) const override
-	{
-		return answer.find("<title>Error 404</title>") == eString::npos &&
-			answer.find("<element type=") != eString::npos;
-	}
+	const char *listingEntryMark() const override { return "<element type="; }
+	const char *listingErrorMark() const override { return "<title>Error 404</title>"; }
 
 	// The whole answer is unquoted, then its backslashes doubled; the names and
 	// paths keep them doubled, and VLC takes them back so.
 	eString listingText(eString answer) const override { return doubleBackslashes(unquoteUrl(answer)); }
+	std::unique_ptr<ListingDecoder> listingDecoder() const override { return std::make_unique<UnquotedDoubled>(); }
 
 	EntryKind entryKind(const char *type) const override
 	{

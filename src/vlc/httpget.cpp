@@ -22,25 +22,33 @@ constexpr long receiveBufferBytes = 512 * 1024;
 // still arrives whole, growing as it comes.
 constexpr unsigned long long largestReserve = 256ull * 1024 * 1024;
 
-// Reserves the answer's room from its Content-Length, so that a long answer is
-// not copied again and again as it grows. Every header is taken as it is.
-size_t reserveFromHeader(char *data, size_t size, size_t count, void *answer)
+// The length an answer announces, from one header line; 0 when the line is
+// another header, has no digits or announces more than largestReserve.
+unsigned long long contentLength(const char *data, size_t bytes)
 {
-	size_t bytes = size * count;
 	static const char name[] = "content-length:";
 	const size_t nameLength = sizeof(name) - 1;
 	if (bytes <= nameLength)
-		return bytes;
+		return 0;
 	for (size_t i = 0; i < nameLength; ++i)
 		if (std::tolower(static_cast<unsigned char>(data[i])) != name[i])
-			return bytes;
+			return 0;
 	unsigned long long length = 0;
 	size_t i = nameLength;
 	while (i < bytes && (data[i] == ' ' || data[i] == '\t'))
 		++i;
 	for (; i < bytes && data[i] >= '0' && data[i] <= '9' && length <= largestReserve; ++i)
 		length = length * 10 + unsigned(data[i] - '0');
-	if (length > 0 && length <= largestReserve)
+	return length <= largestReserve ? length : 0;
+}
+
+// Reserves the answer's room from its Content-Length, so that a long answer is
+// not copied again and again as it grows. Every header is taken as it is.
+size_t reserveFromHeader(char *data, size_t size, size_t count, void *answer)
+{
+	size_t bytes = size * count;
+	unsigned long long length = contentLength(data, bytes);
+	if (length > 0)
 	{
 		try
 		{
@@ -53,22 +61,40 @@ size_t reserveFromHeader(char *data, size_t size, size_t count, void *answer)
 	}
 	return bytes;
 }
-} // namespace
 
-int httpGet(const eString &url, const eString &credentials, eString &answer, HttpErrorStatus errors,
-	long timeoutSeconds, long *httpStatus)
+size_t announceToSink(char *data, size_t size, size_t count, void *sink)
 {
-	answer.clear();
+	size_t bytes = size * count;
+	unsigned long long length = contentLength(data, bytes);
+	if (length > 0)
+		static_cast<AnswerSink *>(sink)->expect(length);
+	return bytes;
+}
+
+size_t writeToSink(void *data, size_t size, size_t count, void *sink)
+{
+	size_t bytes = size * count;
+	if (bytes > 0)
+		static_cast<AnswerSink *>(sink)->take(static_cast<const char *>(data), bytes);
+	return bytes;
+}
+
+using CurlCallback = size_t (*)(char *, size_t, size_t, void *);
+using CurlWrite = size_t (*)(void *, size_t, size_t, void *);
+
+int perform(const eString &url, const eString &credentials, CurlWrite write, CurlCallback header, void *target,
+	HttpErrorStatus errors, long timeoutSeconds, long *httpStatus)
+{
 	if (httpStatus)
 		*httpStatus = 0;
 	CURL *curl = curl_easy_init();
 	if (!curl)
 		return CURLE_FAILED_INIT;
 	curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-	curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlDummyWrite);
-	curl_easy_setopt(curl, CURLOPT_FILE, &answer);
-	curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, reserveFromHeader);
-	curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
+	curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+	curl_easy_setopt(curl, CURLOPT_FILE, target);
+	curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
+	curl_easy_setopt(curl, CURLOPT_HEADERDATA, target);
 	curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, receiveBufferBytes);
 	if (!credentials.empty())
 		curl_easy_setopt(curl, CURLOPT_USERPWD, credentials.c_str());
@@ -80,6 +106,20 @@ int httpGet(const eString &url, const eString &credentials, eString &answer, Htt
 	curl_easy_cleanup(curl);
 	return result;
 }
+} // namespace
+
+int httpGet(const eString &url, const eString &credentials, eString &answer, HttpErrorStatus errors,
+	long timeoutSeconds, long *httpStatus)
+{
+	answer.clear();
+	return perform(url, credentials, CurlDummyWrite, reserveFromHeader, &answer, errors, timeoutSeconds, httpStatus);
+}
+
+int httpGet(const eString &url, const eString &credentials, AnswerSink &sink, HttpErrorStatus errors,
+	long timeoutSeconds, long *httpStatus)
+{
+	return perform(url, credentials, writeToSink, announceToSink, &sink, errors, timeoutSeconds, httpStatus);
+}
 
 int vlcGetRequest(const eString &address, const eString &port, const eString &credentials, const eString &path,
 	eString &answer, HttpErrorStatus errors, long timeoutSeconds, long *httpStatus)
@@ -87,4 +127,10 @@ int vlcGetRequest(const eString &address, const eString &port, const eString &cr
 	// The path is taken as it stands: the caller has quoted what needs quoting,
 	// and it begins with the slash that separates it from the port.
 	return httpGet("http://" + address + ":" + port + path, credentials, answer, errors, timeoutSeconds, httpStatus);
+}
+
+int vlcGetRequest(const eString &address, const eString &port, const eString &credentials, const eString &path,
+	AnswerSink &sink, HttpErrorStatus errors, long timeoutSeconds, long *httpStatus)
+{
+	return httpGet("http://" + address + ":" + port + path, credentials, sink, errors, timeoutSeconds, httpStatus);
 }

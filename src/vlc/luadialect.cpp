@@ -33,6 +33,13 @@ eString queryValue(const eString &text)
 	return out;
 }
 
+// The listing text is the answer itself.
+class AsItStands : public ListingDecoder
+{
+public:
+	std::string_view decode(const char *data, size_t size, bool) override { return {data, size}; }
+};
+
 class LuaDialect : public VlcDialect
 {
 public:
@@ -50,14 +57,13 @@ public:
 	}
 
 	// A directory it cannot list comes as an HTML page with status 200.
-	bool validListing(const eString &answer) const override
-	{
-		return answer.find("<title>Error loading") == eString::npos && answer.find("<element ") != eString::npos;
-	}
+	const char *listingEntryMark() const override { return "<element "; }
+	const char *listingErrorMark() const override { return "<title>Error loading"; }
 
 	// Names and paths come XML-escaped only: "a+b", "100%" and "C:\\films"
 	// stand as they are, and go back to VLC as the same bytes.
 	eString listingText(eString answer) const override { return answer; }
+	std::unique_ptr<ListingDecoder> listingDecoder() const override { return std::make_unique<AsItStands>(); }
 
 	EntryKind entryKind(const char *type) const override
 	{

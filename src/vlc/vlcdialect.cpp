@@ -24,6 +24,11 @@ Decision lastDecision;
 constexpr long probeTimeoutSeconds = 3;
 } // namespace
 
+bool VlcDialect::validListing(const eString &answer) const
+{
+	return answer.find(listingErrorMark()) == eString::npos && answer.find(listingEntryMark()) != eString::npos;
+}
+
 const VlcDialect &activeVlcDialect()
 {
 	const VlcDialect *dialect = active.load();

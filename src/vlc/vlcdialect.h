@@ -1,8 +1,23 @@
 #ifndef VLC_VLCDIALECT_H
 #define VLC_VLCDIALECT_H
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
 #include "host/estring.h"
 #include "vlc/vlcserver.h"
+
+// Turns a browse answer that arrives in pieces into the text the listing
+// parses, as VlcDialect::listingText turns the whole answer.
+class ListingDecoder
+{
+public:
+	virtual ~ListingDecoder() = default;
+	// The listing text of the next piece of the answer, valid until the next
+	// call; last says that the answer ends with this piece.
+	virtual std::string_view decode(const char *data, size_t size, bool last) = 0;
+};
 
 // What differs between the generations of VLC's web interface: the classic one
 // of VLC 0.8 and the Lua one of VLC 2 and 3. Everything the plug-in says to VLC
@@ -29,13 +44,18 @@ public:
 	// Whether the web interface's answer to such a request reports success.
 	virtual bool commandSucceeded(const char *answer) const = 0;
 
-	// Whether a browse answer is a listing; otherwise VLC could not list the directory.
-	virtual bool validListing(const eString &answer) const = 0;
+	// Whether a browse answer is a listing; otherwise VLC could not list the
+	// directory. It is when it holds listingEntryMark and not listingErrorMark.
+	bool validListing(const eString &answer) const;
+	virtual const char *listingEntryMark() const = 0;
+	virtual const char *listingErrorMark() const = 0;
 	// A browse answer as the listing parses it: the classic interface sends
 	// names and paths URL-encoded, the Lua one XML-escaped only, in UTF-8. The
 	// names and paths parsed from it go back to VLC as they are. Taken by value:
 	// an answer handed over with std::move is not copied when it stays as it is.
 	virtual eString listingText(eString answer) const = 0;
+	// The same for an answer read piece by piece.
+	virtual std::unique_ptr<ListingDecoder> listingDecoder() const = 0;
 	// What a browse element's type attribute makes of it.
 	virtual EntryKind entryKind(const char *type) const = 0;
 
