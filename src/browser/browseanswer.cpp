@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "browser/fileextension.h"
 #include "browser/playlist.h"
 #include "browser/rootchildren.h"
+#include "browser/unreadattributes.h"
 #include "plugin/equelt.h"
 #include "plugin/mainwindowstate.h"
 #include "vlc/listingcheck.h"
@@ -22,6 +24,13 @@ namespace
 eString text(const char *value)
 {
 	return value ? eString(value) : eString();
+}
+
+// The names of the attributes below: the only ones read of a browse answer.
+const std::vector<std::string_view> &readAttributes()
+{
+	static const std::vector<std::string_view> names{"type", "name", "path", "size"};
+	return names;
 }
 
 // The attributes of a browse element that the listing reads, found in one walk
@@ -201,16 +210,25 @@ void appendListing(eQUELT &window, const eString &answer, const eString &listed)
 struct ListingReader::State
 {
 	explicit State(eQUELT &window)
-		: dialect(activeVlcDialect()), check(dialect), decoder(dialect.listingDecoder()), entries(window),
-		  parser(entries)
+		: dialect(activeVlcDialect()), check(dialect), decoder(dialect.listingDecoder()), unread(readAttributes()),
+		  entries(window), parser(entries)
 	{
 	}
 
-	void parse(std::string_view text) { parser.feed(text.data(), text.size()); }
+	// The next piece of the answer, or its end.
+	void parse(const char *data, size_t size, bool last)
+	{
+		std::string_view text = decoder->decode(data, size, last);
+		std::string_view slim = unread.filter(text.data(), text.size(), last);
+		parser.feed(slim.data(), slim.size());
+	}
 
 	const VlcDialect &dialect;
 	ListingCheck check;
 	std::unique_ptr<ListingDecoder> decoder;
+	// Expat's work grows with every byte: the attributes nobody reads are left
+	// out before it, about half of VLC 3's answer.
+	UnreadAttributeFilter unread;
 	ListingEntries entries;
 	RootChildrenParser parser;
 };
@@ -222,7 +240,7 @@ ListingReader::~ListingReader() = default;
 void ListingReader::take(const char *data, size_t size)
 {
 	m_state->check.take(data, size);
-	m_state->parse(m_state->decoder->decode(data, size, false));
+	m_state->parse(data, size, false);
 }
 
 bool ListingReader::empty() const
@@ -237,7 +255,7 @@ bool ListingReader::valid() const
 
 void ListingReader::appendTo(eQUELT &window, const eString &listed)
 {
-	m_state->parse(m_state->decoder->decode(nullptr, 0, true));
+	m_state->parse(nullptr, 0, true);
 	if (m_state->parser.finish())
 		m_state->entries.appendTo(window, listed);
 }
