@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "browser/browseanswer.h"
 #include "support/browserfixture.h"
+#include "support/pieces.h"
 #include "support/testfiles.h"
 #include "vlc/vlcdialect.h"
 
@@ -106,5 +108,58 @@ TEST_F(LuaBrowseTest, WindowsPathsKeepTheirSingleBackslashes)
 	vlc.clearRequests();
 	window->loadList(LIST_FILE, "C:\\films\\Serien 100%");
 	EXPECT_EQ("/requests/browse.xml?dir=C:%5cfilms%5cSerien%20100%25", vlc.targets().at(0));
+}
+// A listing is read as VLC sends it, piece by piece: wherever the pieces cut
+// it, the list, the folder remembered and what is printed are those of the
+// whole answer, in both dialects, for an answer with every kind of name and
+// for a broken one.
+TEST_F(LuaBrowseTest, AnAnswerReadInPiecesListsWhatTheWholeAnswerLists)
+{
+	struct Answer
+	{
+		const VlcDialect &dialect;
+		eString text;
+	};
+	const Answer answers[] = {
+		{luaDialect(), vlc3Answer("browse-odd-names.xml")},
+		{luaDialect(), vlc3Answer("browse-windows-paths.xml")},
+		{luaDialect(), "<root><element type='file' name='a.avi' path='/a.avi' size='9'/>\n<element type="},
+		{classicDialect(),
+			VlcDouble::browseXml({{"directory", "..", "C%3a%5cfilms%5c..", 0}, {"file", "a%2bb+c.avi", "C%3a%5ca", 3 << 20},
+				{"file", "100%25.mpg", "/f/100%25.mpg", 1}})},
+	};
+	auto window = openWindow();
+	auto listed = [&] {
+		eString summary = "folder " + l_path + "\n";
+		for (const PLAYLIST &entry : window->playList)
+			summary += eString::format("%d|%s|%s|%s|%s|%d\n", entry.type, entry.name.c_str(), entry.label.c_str(),
+				entry.path.c_str(), entry.picture.c_str(), entry.sizeMB);
+		return summary;
+	};
+	for (const Answer &answer : answers)
+	{
+		setActiveVlcDialect(answer.dialect);
+		window->playList.clear();
+		l_path = "/before";
+		::testing::internal::CaptureStdout();
+		appendListing(*window, answer.dialect.listingText(answer.text), "/listed");
+		const eString printed = ::testing::internal::GetCapturedStdout();
+		const eString whole = listed();
+		// Entries listed, or an error printed.
+		ASSERT_TRUE(whole.size() > 20 || !printed.empty()) << answer.text;
+		for (const std::vector<std::string_view> &pieces : everySplit(answer.text))
+		{
+			window->playList.clear();
+			l_path = "/before";
+			ListingReader reader(*window);
+			for (std::string_view piece : pieces)
+				reader.take(piece.data(), piece.size());
+			EXPECT_EQ(answer.dialect.validListing(answer.text), reader.valid());
+			::testing::internal::CaptureStdout();
+			reader.appendTo(*window, "/listed");
+			EXPECT_EQ(printed, ::testing::internal::GetCapturedStdout());
+			ASSERT_EQ(whole, listed()) << answer.dialect.name() << " answer in " << pieces.size() << " pieces";
+		}
+	}
 }
 } // namespace

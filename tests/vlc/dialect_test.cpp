@@ -9,10 +9,12 @@
 #include "config/equeltconfig.h"
 #include "host/xmltree.h"
 #include "infobar/vlcstatus.h"
+#include "support/pieces.h"
 #include "support/testfiles.h"
 #include "support/hostfixture.h"
 #include "support/vlcdouble.h"
 #include "vlc/basicauth.h"
+#include "vlc/listingcheck.h"
 #include "vlc/parsexml.h"
 #include "vlc/vlcdialect.h"
 
@@ -64,6 +66,41 @@ TEST_F(DialectTest, ListingsOfEachGenerationAreRecognisedOnlyByTheirOwnDialect)
 	EXPECT_EQ(VlcDialect::EntryKind::other, luaDialect().entryKind("directory"));
 	EXPECT_EQ(VlcDialect::EntryKind::directory, classicDialect().entryKind("directory"));
 	EXPECT_EQ(VlcDialect::EntryKind::other, classicDialect().entryKind("dir"));
+}
+
+// A listing is read as it arrives: the check finds its marks also where a
+// piece's end cuts them, and the pieces decode to what the whole answer does.
+TEST_F(DialectTest, AnAnswerInPiecesIsCheckedAndDecodedAsTheWholeAnswer)
+{
+	const eString answers[] = {
+		vlc3Answer("browse-dir.xml"),
+		vlc3Answer("browse-missing.html"),
+		VlcDouble::browseXml({{"directory", "..", "C%3A%5CFilme%5C..", 0}, {"file", "a+b%25", "C%3A%5Ca", 1}}),
+		"<html><head><title>Error 404</title></head><body><element type=\"file\"/></body></html>",
+		"<element <title>Error loading</title>",
+		"",
+	};
+	for (const VlcDialect *dialect : {&classicDialect(), &luaDialect()})
+		for (const eString &answer : answers)
+			for (const std::vector<std::string_view> &pieces : everySplit(answer))
+			{
+				ListingCheck check(*dialect);
+				std::unique_ptr<ListingDecoder> decoder = dialect->listingDecoder();
+				eString decoded;
+				for (std::string_view piece : pieces)
+				{
+					check.take(piece.data(), piece.size());
+					std::string_view text = decoder->decode(piece.data(), piece.size(), false);
+					decoded.append(text.data(), text.size());
+				}
+				std::string_view end = decoder->decode(nullptr, 0, true);
+				decoded.append(end.data(), end.size());
+				SCOPED_TRACE(eString(dialect->name()) + " dialect, " + std::to_string(pieces.size()) + " pieces of " +
+					answer.left(40));
+				EXPECT_EQ(dialect->validListing(answer), check.valid());
+				EXPECT_EQ(answer.empty(), check.empty());
+				EXPECT_EQ(dialect->listingText(answer), decoded);
+			}
 }
 
 TEST_F(DialectTest, PlayRequestsCarryTheOutputChainAsEachGenerationReadsIt)

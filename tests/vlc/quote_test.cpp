@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 #include "plugin/equelt.h"
+#include "support/pieces.h"
+#include "vlc/unquote.h"
 
 namespace
 {
@@ -55,6 +57,27 @@ TEST(Unquote, DecodesEscapesAndPlusSigns)
 	eQUELTEngine *engine = eQUELTEngine::getInstance();
 	for (const QuoteCase &c : cases)
 		EXPECT_EQ(c.text, engine->unquote(c.quoted)) << "sent: " << c.quoted;
+}
+
+// A listing is unquoted as it arrives: an escape that the end of a piece cuts
+// is finished with the next piece, and one left open at the end ends as it
+// would in the whole text.
+TEST(Unquote, AnyPiecesOfATextGiveWhatTheWholeTextGives)
+{
+	const eString texts[] = {"%41%62c+%2", "a%", "a%4", "%%%25+%zz%", "plain", eString("%\0%0\0", 5), ""};
+	for (const eString &text : texts)
+		for (const std::vector<std::string_view> &pieces : everySplit(text))
+		{
+			UrlUnquoter unquoter;
+			eString out;
+			// In two pieces the second one is the last; else an empty piece ends it.
+			bool lastIsEmpty = pieces.size() != 2;
+			for (size_t i = 0; i < pieces.size(); ++i)
+				unquoter.unquote(pieces[i].data(), pieces[i].size(), !lastIsEmpty && i + 1 == pieces.size(), out);
+			if (lastIsEmpty)
+				unquoter.unquote(nullptr, 0, true, out);
+			EXPECT_EQ(unquoteUrl(text), out) << "text: " << text << ", in " << pieces.size() << " pieces";
+		}
 }
 
 TEST(Unquote, UndoesQuoteForEveryByte)
