@@ -1,6 +1,7 @@
 // VLC's answer to a browse request, in both dialects: the dialect's check and
 // decoding, then the listing's own parsing into the main window's play list and
-// the list the viewer sees.
+// the list the viewer sees; and the same answer read as it arrives, in pieces
+// that the input chooses, which must list exactly what the whole answer lists.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "plugin/equelt.h"
 #include "plugin/mainwindowstate.h"
 #include "support/fuzzhost.h"
+#include "support/fuzzpieces.h"
 #include "support/fuzzwindow.h"
 #include "vlc/unquote.h"
 #include "vlc/vlcdialect.h"
@@ -76,6 +78,28 @@ void checkEntries(eQUELT &window)
 		FUZZ_CHECK(l_path == listed || (l_path == unset && window.playList.empty()),
 			"without a .. entry the folder asked for is remembered");
 }
+// Everything the listing leaves behind: the entries and the folder remembered.
+eString listingState(const eQUELT &window)
+{
+	eString state = l_path + "\n";
+	for (const PLAYLIST &entry : window.playList)
+		state += eString::format("%d|%d|", entry.type, entry.sizeMB) + entry.name + "|" + entry.label + "|" +
+			entry.path + "|" + entry.picture + "\n";
+	return state;
+}
+
+// The answer as it arrives, in the pieces that fuzzpieces cuts it into.
+void readInPieces(eQUELT &window, const VlcDialect &dialect, const eString &answer)
+{
+	window.playList.clear();
+	l_path = unset;
+	ListingReader reader(window);
+	for (std::string_view piece : fuzzpieces::cut(answer))
+		reader.take(piece.data(), piece.size());
+	FUZZ_CHECK(reader.valid() == dialect.validListing(answer), "the check in pieces is the check of the whole");
+	FUZZ_CHECK(reader.empty() == answer.empty(), "an answer is empty only without bytes");
+	reader.appendTo(window, listed);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -91,14 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	for (const VlcDialect *dialect : {&classicDialect(), &luaDialect()})
 	{
 		setActiveVlcDialect(*dialect);
-		dialect->validListing(answer);
 		const eString text = dialect->listingText(answer);
 		checkDecoding(*dialect, answer, text);
+
+		readInPieces(window, *dialect, answer);
+		const eString inPieces = listingState(window);
 
 		window.playList.clear();
 		l_path = unset;
 		appendListing(window, text, listed);
 		checkEntries(window);
+		FUZZ_CHECK(listingState(window) == inPieces, "an answer read in pieces lists what the whole one lists");
 
 		window.viewList(0);
 		FUZZ_CHECK(std::is_sorted(window.playList.begin(), window.playList.end(), sortByType),

@@ -78,6 +78,14 @@ std::string_view UnreadAttributeFilter::filter(const char *data, size_t size, bo
 		case State::content:
 		{
 			const char *open = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+			if (m_depth == 0 && !std::all_of(p, open ? open : end, isSpace))
+			{
+				// Outside the root element expat reads quotes as literals that
+				// may run over any markup: from text there on (an error of its
+				// own), nothing changes.
+				m_state = State::unchanged;
+				break;
+			}
 			if (!open)
 			{
 				m_out.append(p, size_t(end - p));
@@ -138,6 +146,10 @@ void UnreadAttributeFilter::classifyMarkup()
 	switch (held[1])
 	{
 	case '/':
+		// An end tag outside the root element is expat's error.
+		if (m_depth == 0)
+			break;
+		--m_depth;
 		next = State::endTag;
 		break;
 	case '?':
@@ -154,7 +166,8 @@ void UnreadAttributeFilter::classifyMarkup()
 		{
 			if (held.size() < sizeof cdataStart - 1)
 				return;
-			next = State::cdata;
+			if (m_depth > 0)
+				next = State::cdata;
 		}
 		break;
 	default:
@@ -263,6 +276,10 @@ bool UnreadAttributeFilter::kept(const char *name, size_t length) const
 
 void UnreadAttributeFilter::writeStartTag(const char *tag, size_t size)
 {
+	// An empty-element tag opens nothing.
+	if (!(size >= 2 && tag[size - 2] == '/'))
+		++m_depth;
+
 	struct Specification
 	{
 		size_t name;       // where its name begins, and the specification

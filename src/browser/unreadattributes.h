@@ -20,8 +20,8 @@
 // specification is printable ASCII (so no line end goes) and its value holds
 // no "<" and no reference. The whitespace before it stays. Comments,
 // processing instructions, CDATA sections and end tags pass as they are; from
-// a document type declaration on, or anything this does not recognise, the
-// text passes unchanged to its end.
+// a document type declaration on, from text outside the root element, or from
+// anything else this does not recognise, the text passes unchanged to its end.
 class UnreadAttributeFilter
 {
 public:
@@ -65,6 +65,8 @@ private:
 	eString m_held;
 	// In a start tag: the quote of the attribute value the scan is in, or 0.
 	char m_quote = 0;
+	// How many elements are open: 0 before the root element and after it.
+	size_t m_depth = 0;
 	// Of a comment's, CDATA section's or processing instruction's end marker:
 	// how many of its bytes the text has just shown.
 	int m_matched = 0;

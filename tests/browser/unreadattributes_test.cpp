@@ -100,7 +100,7 @@ const FilterCase cases[] = {
 	{"<e a='1' / >", "<e a='1' / >"},
 	// Only start tags in content change.
 	{"<!-- <e a='1'/> --><e a='1'/>", "<!-- <e a='1'/> --><e />"},
-	{"<!-- a --->-- <e a='1'/>", "<!-- a --->-- <e />"},
+	{"<r><!-- a --->-- <e a='1'/></r>", "<r><!-- a --->-- <e /></r>"},
 	{"<!-- a -> <e a='1'/> --><e a='1'/>", "<!-- a -> <e a='1'/> --><e />"},
 	{"<r><![CDATA[ ]> <e a='1'/>]]><e a='1'/></r>", "<r><![CDATA[ ]> <e a='1'/>]]><e /></r>"},
 	{"<?pi > <e a='1'/>?><e a='1'/>", "<?pi > <e a='1'/>?><e />"},
@@ -113,6 +113,13 @@ const FilterCase cases[] = {
 		"<!DOCTYPE r [<!ATTLIST e a CDATA 'x'>]><r><e a='1'/></r>"},
 	{"<r>< e a='1'/><e a='1'/></r>", "<r>< e a='1'/><e a='1'/></r>"},
 	{"<r><!x <e a='1'/></r>", "<r><!x <e a='1'/></r>"},
+	// Outside the root element expat reads a quote as the start of a literal
+	// that may run over markup: text there (an error in itself) ends the filter.
+	{"\"<ht mmx=\"hdeml\">l>", "\"<ht mmx=\"hdeml\">l>"},
+	{"<r a='1'/>'<e a='1'/>'", "<r />'<e a='1'/>'"},
+	{" \n<r a='1'><e a='1'/></r>\n<!-- x --> <e a='1'/>", " \n<r ><e /></r>\n<!-- x --> <e />"},
+	{"</r><e a='1'/>", "</r><e a='1'/>"},
+	{"<![CDATA[x]]><e a='1'/>", "<![CDATA[x]]><e a='1'/>"},
 	// A tag cut off by the end of the text.
 	{"<r><e a='1' b='", "<r><e a='1' b='"},
 	{"<r><e a='1' ", "<r><e a='1' "},
