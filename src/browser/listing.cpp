@@ -5,13 +5,11 @@
 #include "browser/browseanswer.h"
 #include "browser/playlist.h"
 #include "config/configkeys.h"
-#include "engine/engine.h"
 #include "host/econfig.h"
 #include "host/log.h"
 #include "host/platform.h"
 #include "plugin/equelt.h"
 #include "plugin/mainwindowstate.h"
-#include "vlc/vlcdialect.h"
 
 namespace
 {

@@ -62,15 +62,6 @@ size_t reserveFromHeader(char *data, size_t size, size_t count, void *answer)
 	return bytes;
 }
 
-size_t announceToSink(char *data, size_t size, size_t count, void *sink)
-{
-	size_t bytes = size * count;
-	unsigned long long length = contentLength(data, bytes);
-	if (length > 0)
-		static_cast<AnswerSink *>(sink)->expect(length);
-	return bytes;
-}
-
 size_t writeToSink(void *data, size_t size, size_t count, void *sink)
 {
 	size_t bytes = size * count;
@@ -93,8 +84,13 @@ int perform(const eString &url, const eString &credentials, CurlWrite write, Cur
 	curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
 	curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
 	curl_easy_setopt(curl, CURLOPT_FILE, target);
-	curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
-	curl_easy_setopt(curl, CURLOPT_HEADERDATA, target);
+	// Without a header function of its own, libcurl would hand the headers to
+	// the write function as soon as header data is set: set only with one.
+	if (header)
+	{
+		curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
+		curl_easy_setopt(curl, CURLOPT_HEADERDATA, target);
+	}
 	curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, receiveBufferBytes);
 	if (!credentials.empty())
 		curl_easy_setopt(curl, CURLOPT_USERPWD, credentials.c_str());
@@ -118,7 +114,7 @@ int httpGet(const eString &url, const eString &credentials, eString &answer, Htt
 int httpGet(const eString &url, const eString &credentials, AnswerSink &sink, HttpErrorStatus errors,
 	long timeoutSeconds, long *httpStatus)
 {
-	return perform(url, credentials, writeToSink, announceToSink, &sink, errors, timeoutSeconds, httpStatus);
+	return perform(url, credentials, writeToSink, nullptr, &sink, errors, timeoutSeconds, httpStatus);
 }
 
 int vlcGetRequest(const eString &address, const eString &port, const eString &credentials, const eString &path,

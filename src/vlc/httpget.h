@@ -11,9 +11,6 @@ class AnswerSink
 {
 public:
 	virtual ~AnswerSink() = default;
-	// The length the answer announces (Content-Length), before its first piece;
-	// not called when it announces none.
-	virtual void expect(unsigned long long length) { (void)length; }
 	// The next bytes of the body, in order.
 	virtual void take(const char *data, size_t size) = 0;
 };
