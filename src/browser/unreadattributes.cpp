@@ -326,7 +326,10 @@ void UnreadAttributeFilter::writeStartTag(const char *tag, size_t size)
 		pos = spec.end;
 		if (!kept(tag + spec.name, spec.nameLength))
 		{
-			spec.leftOut = std::all_of(tag + spec.name, tag + value, isPrintableAscii) &&
+			// The bytes on either side come together: a CR before and an LF
+			// after would become one line end where there were two.
+			bool joinsLineEnds = tag[spec.name - 1] == '\r' && tag[spec.end] == '\n';
+			spec.leftOut = !joinsLineEnds && std::all_of(tag + spec.name, tag + value, isPrintableAscii) &&
 				std::all_of(tag + value, close, [](char c) { return isPrintableAscii(c) && c != '<' && c != '&'; });
 			anyLeftOut = anyLeftOut || spec.leftOut;
 		}

@@ -89,6 +89,8 @@ const FilterCase cases[] = {
 	{"<e x='a&amp;b' y='1'/>", "<e x='a&amp;b' />"},
 	{"<e x='<' y='1'/>", "<e x='<' />"},
 	{"<e a\n='1' b='2'>", "<e a\n='1' >"},
+	// Expat counts CR LF as one line end: a CR and an LF never come together.
+	{"<e\ra='1'\n>\n<e\ra='1'\rb='2'\n/>", "<e\ra='1'\n>\n<e\r\rb='2'\n/>"},
 	{"<e a='\t' b='2'>", "<e a='\t' >"},
 	{"<e a='\xc3\xa4' b='2'>", "<e a='\xc3\xa4' >"},
 	// A tag that does not read plainly stays whole.
