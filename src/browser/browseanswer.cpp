@@ -209,9 +209,9 @@ void appendListing(eQUELT &window, const eString &answer, const eString &listed)
 
 struct ListingReader::State
 {
-	explicit State(eQUELT &window)
-		: dialect(activeVlcDialect()), check(dialect), decoder(dialect.listingDecoder()), unread(readAttributes()),
-		  entries(window), parser(entries)
+	State(eQUELT &window, const VlcDialect &dialect)
+		: check(dialect), decoder(dialect.listingDecoder()), unread(readAttributes()), entries(window),
+		  parser(entries)
 	{
 	}
 
@@ -223,7 +223,6 @@ struct ListingReader::State
 		parser.feed(slim.data(), slim.size());
 	}
 
-	const VlcDialect &dialect;
 	ListingCheck check;
 	std::unique_ptr<ListingDecoder> decoder;
 	// Expat's work grows with every byte: the attributes nobody reads are left
@@ -233,7 +232,7 @@ struct ListingReader::State
 	RootChildrenParser parser;
 };
 
-ListingReader::ListingReader(eQUELT &window) : m_state(std::make_unique<State>(window)) {}
+ListingReader::ListingReader(eQUELT &window) : m_state(std::make_unique<State>(window, activeVlcDialect())) {}
 
 ListingReader::~ListingReader() = default;
 

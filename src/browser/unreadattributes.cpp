@@ -280,14 +280,15 @@ void UnreadAttributeFilter::writeStartTag(const char *tag, size_t size)
 	if (!(size >= 2 && tag[size - 2] == '/'))
 		++m_depth;
 
-	struct Specification
+	// One attribute as the tag writes it: name, equals sign, quoted value.
+	struct Attribute
 	{
-		size_t name;       // where its name begins, and the specification
+		size_t name;       // where it begins: the first byte of its name
 		size_t nameLength;
 		size_t end;        // just after its closing quote
 		bool leftOut;
 	};
-	Specification specs[mostAttributes];
+	Attribute attributes[mostAttributes];
 	size_t count = 0;
 	auto asItStands = [&] { m_out.append(tag, size); };
 
@@ -306,12 +307,12 @@ void UnreadAttributeFilter::writeStartTag(const char *tag, size_t size)
 			break;
 		if (pos == space || count == mostAttributes)
 			return asItStands();
-		Specification spec{};
-		spec.name = pos;
+		Attribute attribute{};
+		attribute.name = pos;
 		pos = asciiNameEnd(tag, pos, size);
-		if (pos == spec.name)
+		if (pos == attribute.name)
 			return asItStands();
-		spec.nameLength = pos - spec.name;
+		attribute.nameLength = pos - attribute.name;
 		pos = skipSpace(tag, pos, size);
 		if (pos >= size || tag[pos] != '=')
 			return asItStands();
@@ -322,32 +323,32 @@ void UnreadAttributeFilter::writeStartTag(const char *tag, size_t size)
 		if (!close)
 			return asItStands();
 		size_t value = pos + 1;
-		spec.end = size_t(close - tag) + 1;
-		pos = spec.end;
-		if (!kept(tag + spec.name, spec.nameLength))
+		attribute.end = size_t(close - tag) + 1;
+		pos = attribute.end;
+		if (!kept(tag + attribute.name, attribute.nameLength))
 		{
 			// The bytes on either side come together: a CR before and an LF
 			// after would become one line end where there were two.
-			bool joinsLineEnds = tag[spec.name - 1] == '\r' && tag[spec.end] == '\n';
-			spec.leftOut = !joinsLineEnds && std::all_of(tag + spec.name, tag + value, isPrintableAscii) &&
+			bool joinsLineEnds = tag[attribute.name - 1] == '\r' && tag[attribute.end] == '\n';
+			attribute.leftOut = !joinsLineEnds && std::all_of(tag + attribute.name, tag + value, isPrintableAscii) &&
 				std::all_of(tag + value, close, [](char c) { return isPrintableAscii(c) && c != '<' && c != '&'; });
-			anyLeftOut = anyLeftOut || spec.leftOut;
+			anyLeftOut = anyLeftOut || attribute.leftOut;
 		}
 		for (size_t i = 0; i < count; ++i)
-			if (specs[i].nameLength == spec.nameLength &&
-				std::memcmp(tag + specs[i].name, tag + spec.name, spec.nameLength) == 0)
+			if (attributes[i].nameLength == attribute.nameLength &&
+				std::memcmp(tag + attributes[i].name, tag + attribute.name, attribute.nameLength) == 0)
 				return asItStands(); // expat's error, to be met where it was
-		specs[count++] = spec;
+		attributes[count++] = attribute;
 	}
 	if (!anyLeftOut)
 		return asItStands();
 	size_t from = 0;
 	for (size_t i = 0; i < count; ++i)
 	{
-		if (!specs[i].leftOut)
+		if (!attributes[i].leftOut)
 			continue;
-		m_out.append(tag + from, specs[i].name - from);
-		from = specs[i].end;
+		m_out.append(tag + from, attributes[i].name - from);
+		from = attributes[i].end;
 	}
 	m_out.append(tag + from, size - from);
 }

@@ -16,9 +16,9 @@
 // error and its line when not, and every attribute that is kept, in its order.
 // So an attribute is left out only from a start tag in content that reads
 // plainly (ASCII names, every value quoted, no name twice), only when its name
-// is not kept, and only when expat could find nothing wrong with it: its whole
-// specification is printable ASCII (so no line end goes) and its value holds
-// no "<" and no reference. The whitespace before it stays. Comments,
+// is not kept, and only when expat could find nothing wrong with it: all of it,
+// name, equals sign and quoted value, is printable ASCII (so no line end goes)
+// and its value holds no "<" and no reference. The whitespace before it stays. Comments,
 // processing instructions, CDATA sections and end tags pass as they are; from
 // a document type declaration on, from text outside the root element, or from
 // anything else this does not recognise, the text passes unchanged to its end.
