@@ -7,10 +7,10 @@
 
 #include "host/xmltree.h"
 #include "infobar/infobartimes.h"
-#include "infobar/vlcstatus.h"
 #include "support/fuzzhost.h"
 #include "vlc/parsexml.h"
 #include "vlc/vlcdialect.h"
+#include "vlc/vlcstatus.h"
 
 namespace
 {

@@ -35,8 +35,7 @@ const std::vector<std::string_view> &readAttributes()
 
 // The attributes of a browse element that the listing reads, found in one walk
 // over the element's list: VLC 3 writes a dozen per element, and a big folder
-// has hundreds of thousands. Where one is given twice, the first counts, as
-// attributeValue finds it.
+// has hundreds of thousands. Where one is given twice, the first counts.
 struct BrowseAttributes
 {
 	explicit BrowseAttributes(const char **attributes)

@@ -119,11 +119,3 @@ bool visitRootChildren(const eString &text, RootChildVisitor &visitor)
 	parser.feed(text.data(), text.size());
 	return parser.finish();
 }
-
-const char *attributeValue(const char **attributes, const char *name)
-{
-	for (const char **a = attributes; a && a[0] && a[1]; a += 2)
-		if (strcmp(a[0], name) == 0)
-			return a[1];
-	return nullptr;
-}

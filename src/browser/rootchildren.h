@@ -48,7 +48,4 @@ private:
 	std::unique_ptr<State> m_state;
 };
 
-// The value of an attribute in such a list, or null when it has none.
-const char *attributeValue(const char **attributes, const char *name);
-
 #endif

@@ -36,7 +36,7 @@ void eQUELTEngine::control(eString command, eString file, int number)
 	if (command.find("start") != eString::npos || command == "stop" || command == "terminate")
 	{
 		config.load();
-		setActiveServer(config.getServerConfig());
+		activeServer = config.getServerConfig();
 		chooseVlcDialect(vlcServerOf(config.getServerConfig()), false);
 	}
 
@@ -60,7 +60,8 @@ void eQUELTEngine::control(eString command, eString file, int number)
 	}
 	eDebug("[quelt]: INITIALBUFFER SIZE = %d", INITIALBUFFER.load());
 	// A receiver that holds on a full buffer looks at the new limit.
-	wakeStreamThreads();
+	if (playback)
+		playback->wake();
 
 	// The results of the simple requests are not examined: an unreachable VLC
 	// leaves the status as it was.
@@ -80,22 +81,25 @@ void eQUELTEngine::control(eString command, eString file, int number)
 		sendRequest2VLC_stream(pathStop);
 	else if (command == "play")
 	{
+		if (playback)
 		{
-			std::lock_guard<std::mutex> lock(bufferMutex);
-			streamIntake.resume(StreamIntake::Clock::now());
+			std::lock_guard<std::mutex> lock(playback->bufferMutex);
+			playback->streamIntake.resume(StreamIntake::Clock::now());
 		}
 		// VLC drops a client that received nothing for a while, so after a pause
-		// the stream is fetched over a new connection.
+		// the stream is fetched over a new connection; the old one goes first.
 		sendRequest2VLC_stream(pathPause);
-		retireStreamConnection(streamFd.exchange(-1));
+		if (playback)
+			playback->installConnection(-1);
 		if (requestStream() < 0)
 			setErrorStatus();
 	}
 	else if (command == "pause")
 	{
+		if (playback)
 		{
-			std::lock_guard<std::mutex> lock(bufferMutex);
-			streamIntake.pause(StreamIntake::Clock::now());
+			std::lock_guard<std::mutex> lock(playback->bufferMutex);
+			playback->streamIntake.pause(StreamIntake::Clock::now());
 		}
 		sendRequest2VLC_stream(pathPause);
 	}

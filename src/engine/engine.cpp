@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "host/log.h"
@@ -18,12 +19,7 @@ eQUELTEngine::eQUELTEngine() = default;
 
 void eQUELTEngine::setErrorStatus()
 {
-	int current = status;
-	// A failed request during a start (STATUS_PLAYING) does not end that start,
-	// so its progress display stays up; while idle there is none.
-	if (current != STATUS_PLAYING && current != STATUS_IDLE)
-		hideProgressDisplay();
-	status = STATUS_ERROR;
+	handle(EngineEvent::requestFailed);
 }
 
 void eQUELTEngine::checkCompression()
@@ -35,18 +31,6 @@ void eQUELTEngine::closeCompression()
 {
 	audioOnly = false;
 	eDebug("[quelt]: leaving vdc");
-}
-
-serverConfig_stream eQUELTEngine::activeServerCopy()
-{
-	std::lock_guard<std::mutex> lock(serverMutex);
-	return activeServer;
-}
-
-void eQUELTEngine::setActiveServer(const serverConfig_stream &server)
-{
-	std::lock_guard<std::mutex> lock(serverMutex);
-	activeServer = server;
 }
 
 void eQUELTEngine::waitMs(int ms)
@@ -61,6 +45,8 @@ eString eQUELTEngine::unquote(const eString &text)
 
 double eQUELTEngine::heldSeconds()
 {
-	std::lock_guard<std::mutex> lock(bufferMutex);
-	return streamIntake.secondsOf(size_t(tsBuffer_Stream.size()), StreamIntake::Clock::now());
+	if (!playback)
+		return 0;
+	std::lock_guard<std::mutex> lock(playback->bufferMutex);
+	return playback->streamIntake.secondsOf(size_t(playback->tsBuffer_Stream.size()), StreamIntake::Clock::now());
 }

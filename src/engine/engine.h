@@ -2,21 +2,18 @@
 #define ENGINE_ENGINE_H
 
 #include <atomic>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "config/equeltconfig.h"
 #include "engine/enginestatus.h"
-#include "engine/streamintake.h"
+#include "engine/statustransitions.h"
+#include "engine/streamplayback.h"
 #include "host/eiobuffer.h"
 #include "host/estring.h"
 
-class eLabel;
-class eProgress;
-class gPixmap;
-
 // The engine's play status. The main window, the engine and its two worker
-// threads all read and write it.
+// threads read it; only the engine's transition function writes it, on the GUI
+// thread (eQUELTEngine::handle, with the table in engine/statustransitions.cpp).
 enum
 {
 	STATUS_IDLE = 0,    // no playback; the worker threads are not running
@@ -27,64 +24,30 @@ enum
 	STATUS_CLOSING = 9, // the main window is about to stop the engine
 };
 
-// -- The shared state of the streaming unit: one set for the whole plug-in.
-// Words that the worker threads share with the GUI thread are atomic.
-
-// True for material with video, false for pure audio.
-extern std::atomic<bool> isStream;
-// True while a pure-audio stream plays (checkCompression/closeCompression).
-extern std::atomic<bool> audioOnly;
-// Bytes of one read from the stream socket and of one write to /dev/pvr.
-extern std::atomic<int> BLOCKSIZE;
-// The pre-buffer target and the receiver's fill limit, in bytes.
-extern std::atomic<int> INITIALBUFFER;
-// The stream between the receiver and the feeder thread. Every operation on it
-// is made with bufferMutex held, and the mutex is never held across a socket or
-// device call.
-extern eIOBuffer tsBuffer_Stream;
-extern std::mutex bufferMutex;
-// What the buffer has taken of the current stream and over how long.
-extern StreamIntake streamIntake; // -- bufferMutex
-// The transport stream's TCP connection and /dev/pvr; -1 when closed.
-extern std::atomic<int> streamFd;
-extern std::atomic<int> pvrFd;
-// The receiver and feeder threads; not joinable when not running. Only the GUI
-// thread starts them. The feeder's clean-up collects the receiver; the GUI thread
-// touches the receiver's handle only after it has collected the feeder.
-extern std::thread receiver;
-extern std::thread pvr;
-// Retries of the current start.
-extern std::atomic<int> retryC;
-// The feeder thread has paused the decoder; written by the feeder only.
-extern std::atomic<bool> paused1;
-// The pre-buffering progress display: the bar's picture, the label that shows
-// it, the progress frame and the percentage text. Top-level widgets, touched on
-// the GUI thread only; null when there is none.
-extern gPixmap *s_statp;
-extern eLabel *v_progress;
-extern eProgress *s_stat;
-extern eLabel *epT;
-
-// The block size for video: 1392 transport packets of 188 bytes.
-constexpr int videoBlockSize = 261696;
-
-// -- How the worker threads wait and are stopped: engine/streammachinery.h.
-// Wakes both worker threads wherever they wait, after a change of the status, the
-// buffer sizes, the connection or a stop request. Not with bufferMutex held.
-void wakeStreamThreads();
-
-// -- The stream connection.
-// Makes fd the stream connection; a connection it replaces is retired.
-void installStreamConnection(int fd);
-// Closes a stream connection that is no longer wanted. While the receiver runs it
-// may still be polling that descriptor, so the receiver closes it itself.
-void retireStreamConnection(int fd);
-// True when the sender has closed the current stream connection (or there is
-// none), so no more data will come.
-bool streamSenderClosed();
-// Hands the stream connections to the receiver that is about to start: from now
-// on it closes those that are retired. Its clean-up takes them back.
-void beginReceiving_stream();
+// -- The settings of the streaming unit: one set for the whole plug-in,
+// written by the GUI thread (every command word, the start) and read by the
+// worker threads when they start and as they run, hence atomic.
+struct StreamSettings
+{
+	// True for material with video, false for pure audio.
+	std::atomic<bool> isStream{true};
+	// True while a pure-audio stream plays (checkCompression/closeCompression).
+	std::atomic<bool> audioOnly{false};
+	// Bytes of one read from the stream socket and of one write to /dev/pvr,
+	// set for the stream as it starts.
+	std::atomic<int> BLOCKSIZE{videoBlockSize};
+	// The pre-buffer target and the receiver's fill limit, in bytes.
+	std::atomic<int> INITIALBUFFER{15 * videoBlockSize};
+	// Retries of the current start; GUI thread only.
+	std::atomic<int> retryC{0};
+};
+extern StreamSettings streamSettings;
+// The names the streaming unit knows them by.
+extern std::atomic<bool> &isStream;
+extern std::atomic<bool> &audioOnly;
+extern std::atomic<int> &BLOCKSIZE;
+extern std::atomic<int> &INITIALBUFFER;
+extern std::atomic<int> &retryC;
 
 // -- Shared by the worker threads.
 // The size of one read from the socket and one write to /dev/pvr for the stream
@@ -93,37 +56,16 @@ int streamBlockSize_stream();
 // Raises the calling thread's priority one step, where the system allows it.
 void raisePriority_stream();
 
-// -- The raw HTTP client and the worker threads of the streaming unit.
+// -- The raw HTTP client and pre-buffering.
 
 // The port number in its decimal text; 0 when it is none.
 int portNumber_stream(const eString &text);
 // A connected, non-blocking TCP socket to address (dotted IPv4, no name lookup)
 // and port, trying up to seconds x 100 times 40 ms apart; -1 when none came.
 int tcpOpen_stream(eString address, int port, int seconds);
-// Pre-buffers from socket into tsBuffer_Stream until it holds target bytes or
-// the data stops; the bytes then held.
-int bufferVLC(int socket, int target);
-// Thread bodies and their clean-ups; the argument points to streamFd or pvrFd.
-// A body ends when its stop token is set (or, for the feeder, at the end of the
-// stream) and then runs its clean-up itself.
-void receiverThread_stream(std::atomic<int> *fd);
-void receiverThreadCleanup_stream(std::atomic<int> *fd);
-void pvrThread_stream(std::atomic<int> *fd);
-void pvrThreadCleanup_stream(std::atomic<int> *fd);
-// Starts whichever worker threads are not running.
-void createThreads_stream();
-// End one worker thread and wait for it; nothing when it is not running.
-void killPVRThread_stream();
-void killReceiverThread_stream();
-// The feeder first (its clean-up ends the receiver), then the receiver.
-void killThreads_stream();
-
-// Where a caller runs, for work that must reach the GUI thread.
-enum class OnThread
-{
-	gui,
-	worker,
-};
+// Pre-buffers from socket into the stream's buffer until it holds target bytes
+// or the data stops; the bytes then held.
+int bufferVLC(StreamPlayback &stream, int socket, int target);
 
 // The streaming engine: takes the main window's command words, asks VLC for a
 // transcoded stream, pre-buffers it and feeds it to the decoder.
@@ -151,6 +93,9 @@ public:
 
 	// -- The start sequence: VLC's play list, the transcoding request, the stream.
 	void playNow(eString mrl, bool withSeek, int minutes);
+	// The stream of a new start, with its progress display shown; a stream still
+	// here goes first.
+	StreamPlayback &beginStream();
 	eString sout_stream(eString mrl);
 	// One request to VLC's web interface (path without the leading slash): 0 when
 	// the answer holds "HTTP/1.0 200 OK", negative otherwise.
@@ -171,11 +116,24 @@ public:
 	// Pre-buffers, finds the PIDs, hands the stream to the decoder and starts the
 	// worker threads: 0, or -1 (no stream), -4 (too little data), -5 (no PIDs).
 	int playStream(eString mrl);
-	// Resets the box side after a play-back and sets STATUS_IDLE. From a worker
-	// thread the removal of the progress display is handed to the GUI loop.
-	void leaveStreamingClient_stream(OnThread thread = OnThread::gui);
+	// Resets the box side after a play-back: VLC's play list emptied, the
+	// buffer, the decoder, the progress display, the pure-audio mark.
+	void leaveStreamingClient_stream();
 	// Ends a play-back on request ("stop", "terminate").
 	void stopNow();
+
+	// -- The status's one writer (GUI thread): applies the transition for event
+	// from the status as it is (engine/statustransitions.cpp), sets the status
+	// and does the transition's actions; tag names the stream and connection of
+	// a worker's report. A transition the table lacks is refused
+	// and logged; false then.
+	bool handle(EngineEvent event, StreamTag tag = StreamTag());
+	// A worker thread's report, posted to the GUI loop: handled when it is about
+	// the stream that plays now and its current connection, dropped otherwise.
+	void report(EngineEvent event, StreamTag tag);
+	// The playing stream, from a start to the end of its tear-down; null
+	// otherwise. GUI thread.
+	StreamPlayback *stream() { return playback.get(); }
 	// Ends a start that an Exit interrupted, as a stop from the list does, and
 	// notes it for the main window (takeCancelledStart).
 	void cancelStart();
@@ -191,16 +149,18 @@ public:
 
 	// Seconds of the stream that the plug-in holds and the decoder has not had
 	// yet, at the stream's average rate since its start: how far VLC's clock runs
-	// ahead of the picture. 0 without a stream. Any thread.
+	// ahead of the picture. 0 without a stream. GUI thread.
 	double heldSeconds();
 
-	// Every assignment wakes the worker threads (see EngineStatus).
-	EngineStatus status{STATUS_IDLE, &wakeStreamThreads};
+	// Read by any thread; written by handle() alone.
+	EngineStatus status{STATUS_IDLE};
+	// The settings store; loaded afresh by every command containing "start" and
+	// by "stop" and "terminate". GUI thread.
 	eQUELTConfig config;
 
-	// The active server set as of the last command that reloaded the settings;
-	// any thread.
-	serverConfig_stream activeServerCopy();
+	// The active server set as the last command that reloaded the settings left
+	// it (see config); the engine's requests go there. GUI thread.
+	const serverConfig_stream &activeServerCopy() const { return activeServer; }
 
 private:
 	eQUELTEngine();
@@ -208,20 +168,22 @@ private:
 	eQUELTEngine(const eQUELTEngine &) = delete;
 	eQUELTEngine &operator=(const eQUELTEngine &) = delete;
 
-	void setActiveServer(const serverConfig_stream &server);
 	// The fixed pauses between requests to VLC.
 	static void waitMs(int ms);
-	bool cancelledStart = false; // -- GUI thread
-
-	// The progress display: made afresh for each start (an earlier one is
-	// deleted), hidden after the start, deleted when the play-back ends.
-	void createProgressDisplay();
+	// The tear-down of the playing stream, on request (a stop) or by itself
+	// (after the play-out of its end): the worker threads ended, the requests to
+	// VLC, the box side reset, the stream gone. from is the status it left.
+	void tearDownStream(bool onRequest, int from);
+	// Starts the play-out after the end (or stall) of the current connection.
+	void startPlayOut(unsigned connection);
 	void hideProgressDisplay();
-	static void deleteProgressDisplay();
-	// Written on the GUI thread (setActiveServer); the feeder's clean-up reads it
-	// too, so both sides go through serverMutex.
-	std::mutex serverMutex;
-	serverConfig_stream activeServer; // -- serverMutex
+
+	bool cancelledStart = false; // -- GUI thread
+	// The playing stream and the count of starts that numbers them. GUI thread.
+	std::unique_ptr<StreamPlayback> playback;
+	unsigned sections = 0;
+	// Copied from config by the commands that reload it; GUI thread.
+	serverConfig_stream activeServer;
 };
 
 #endif

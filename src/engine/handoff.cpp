@@ -23,12 +23,15 @@ int eQUELTEngine::audioType(const eString &mrl, int ac3, int ac3default)
 int eQUELTEngine::playStream(eString mrl)
 {
 	int vpid = -1, apid = -1, ac3 = -1;
+	if (!playback)
+		return -1;
+	StreamPlayback &stream = *playback;
 	// Pure audio pre-buffers half a video block, whatever the buffer setting.
 	if (!isStream)
 		INITIALBUFFER = videoBlockSize / 2;
 	{
-		std::lock_guard<std::mutex> lock(bufferMutex);
-		tsBuffer_Stream.clear();
+		std::lock_guard<std::mutex> lock(stream.bufferMutex);
+		stream.tsBuffer_Stream.clear();
 	}
 
 	if (requestStream() < 0)
@@ -36,22 +39,22 @@ int eQUELTEngine::playStream(eString mrl)
 	updateBufferingInfos(8);
 
 	int target = INITIALBUFFER;
-	int held = bufferVLC(streamFd, target);
+	int held = bufferVLC(stream, stream.streamFd(), target);
 	if (held < target / 2)
 	{
 		eDebug("[quelt]: too little data for a start: %d of %d bytes", held, target);
-		retireStreamConnection(streamFd.exchange(-1));
+		stream.closeConnection();
 		return -4;
 	}
 
 	{
-		std::lock_guard<std::mutex> lock(bufferMutex);
-		find_avpids_stream(&tsBuffer_Stream, &vpid, &apid, &ac3);
+		std::lock_guard<std::mutex> lock(stream.bufferMutex);
+		find_avpids_stream(&stream.tsBuffer_Stream, &vpid, &apid, &ac3);
 	}
 	if ((isStream && vpid == -1) || apid == -1)
 	{
 		eDebug("[quelt]: no PIDs in the stream: video %d, audio %d", vpid, apid);
-		retireStreamConnection(streamFd.exchange(-1));
+		stream.closeConnection();
 		return -5;
 	}
 	eDebug("[quelt]: audiopid: %d", apid);
@@ -78,8 +81,8 @@ int eQUELTEngine::playStream(eString mrl)
 	// Set before the feeder starts, which chooses its end-of-stream wait by it.
 	if (!isStream)
 		checkCompression();
-	createThreads_stream();
-	status = STATUS_STARTED;
-	hideProgressDisplay();
+	BLOCKSIZE = streamBlockSize_stream();
+	stream.startThreads();
+	handle(EngineEvent::streamStarted);
 	return 0;
 }

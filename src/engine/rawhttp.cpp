@@ -190,7 +190,7 @@ int eQUELTEngine::tcpRequest_stream(int socket, char *buffer, int size)
 
 int eQUELTEngine::sendRequest2VLC_stream(eString path)
 {
-	serverConfig_stream server = activeServerCopy();
+	const serverConfig_stream &server = activeServer;
 	int fd = tcpOpen_stream(server.ip, portNumber_stream(server.webifPort), 2);
 	if (fd < 0)
 		return -1;

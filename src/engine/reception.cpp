@@ -17,7 +17,7 @@
 #include "engine/enginetimings.h"
 #include "engine/socketgathering.h"
 #include "engine/startcancel.h"
-#include "engine/streammachinery.h"
+#include "engine/streamplayback.h"
 #include "host/log.h"
 
 namespace
@@ -31,31 +31,6 @@ constexpr int searchPiece = 65424;
 constexpr long maxEmptyReceives = 1000000;
 // A poller without a stop descriptor looks at its stop request this often.
 constexpr int fallbackPollMs = 100;
-
-void closeRetiredConnections()
-{
-	std::vector<int> fds;
-	{
-		std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
-		fds.swap(streamMachinery.retiredConnections);
-	}
-	for (int fd : fds)
-		close(fd);
-}
-
-void markEnded(unsigned generation)
-{
-	streamMachinery.endedGeneration = generation;
-	wakeStreamThreads();
-}
-
-// Whether the receiver should read now: not paused, room in the buffer, and a
-// connection that has not ended. Called with bufferMutex held.
-bool receiverMayRead()
-{
-	return streamMachinery.streamGeneration != streamMachinery.endedGeneration && eQUELTEngine::getInstance()->status != STATUS_PAUSED &&
-		   tsBuffer_Stream.size() < INITIALBUFFER;
-}
 } // namespace
 
 int streamBlockSize_stream()
@@ -72,37 +47,11 @@ void raisePriority_stream()
 	(void)ignored;
 }
 
-void installStreamConnection(int fd)
-{
-	retireStreamConnection(streamFd.exchange(fd));
-	++streamMachinery.streamGeneration;
-	wakeStreamThreads();
-}
-
-void retireStreamConnection(int fd)
-{
-	if (fd < 0)
-		return;
-	{
-		std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
-		if (streamMachinery.receiverHoldsConnections)
-		{
-			streamMachinery.retiredConnections.push_back(fd);
-			streamMachinery.receiverStop.wake();
-			return;
-		}
-	}
-	close(fd);
-}
-
-bool streamSenderClosed()
-{
-	return streamMachinery.endedGeneration == streamMachinery.streamGeneration;
-}
-
 int eQUELTEngine::requestStream()
 {
-	serverConfig_stream server = activeServerCopy();
+	if (!playback)
+		return -1;
+	const serverConfig_stream &server = activeServer;
 	int fd = tcpOpen_stream(server.ip, portNumber_stream(server.streamPort), 1);
 	if (fd < 0)
 	{
@@ -126,17 +75,16 @@ int eQUELTEngine::requestStream()
 		return -3;
 	}
 	// Published only now: a receiver that is running must not read the answer.
-	installStreamConnection(fd);
+	playback->installConnection(fd);
 	return 0;
 }
 
-int bufferVLC(int socket, int target)
+int bufferVLC(StreamPlayback &stream, int socket, int target)
 {
 	int block = streamBlockSize_stream();
 	BLOCKSIZE = block;
 	std::vector<char> data(block);
 	const int waitMs = engineTimings().prebufferWaitMs;
-	eQUELTEngine *engine = eQUELTEngine::getInstance();
 
 	int held = 0;
 	long emptyReceives = 0;
@@ -174,13 +122,14 @@ int bufferVLC(int socket, int target)
 		}
 		emptyReceives = 0;
 		{
-			std::lock_guard<std::mutex> lock(bufferMutex);
-			tsBuffer_Stream.write(data.data(), static_cast<int>(n));
-			streamIntake.took(size_t(n));
-			held = tsBuffer_Stream.size();
+			std::lock_guard<std::mutex> lock(stream.bufferMutex);
+			stream.tsBuffer_Stream.write(data.data(), static_cast<int>(n));
+			stream.streamIntake.took(size_t(n));
+			held = stream.tsBuffer_Stream.size();
 		}
 		long long q = (static_cast<long long>(target) - held) * 100 / target;
-		engine->updateBufferingInfos(static_cast<int>(100.0 - 0.92 * static_cast<double>(q)));
+		if (stream.display)
+			stream.display->update(static_cast<int>(100.0 - 0.92 * static_cast<double>(q)));
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
 	return held;
@@ -257,51 +206,83 @@ void eQUELTEngine::find_avpids_stream(eIOBuffer *buffer, int *vpid, int *apid, i
 	}
 }
 
-void receiverThread_stream(std::atomic<int> *fd)
+bool StreamPlayback::receiverMayRead() const
 {
-	int block = streamBlockSize_stream();
-	BLOCKSIZE = block;
+	return eQUELTEngine::getInstance()->status != STATUS_PAUSED && tsBuffer_Stream.size() < INITIALBUFFER &&
+		   (m_offered.number != 0 || !m_current.senderClosed);
+}
+
+void StreamPlayback::receiverThread_stream()
+{
+	const int block = BLOCKSIZE;
 	// The block the next read fills: the socket's bytes land in the buffer's own
 	// storage, which the buffer then takes over whole.
 	eIOBuffer::Block piece;
 	raisePriority_stream();
-	const int pollMs = streamMachinery.receiverStop.fd() >= 0 ? -1 : fallbackPollMs;
+	const int pollMs = m_receiverStop.fd() >= 0 ? -1 : fallbackPollMs;
 	SocketGathering gathering(block);
+
+	// The connection's end, for the feeder (which reports the end once the buffer
+	// has run dry) and, when it broke, for the GUI thread.
+	auto markEnded = [this](unsigned number, bool broken) {
+		{
+			std::lock_guard<std::mutex> lock(bufferMutex);
+			if (m_current.number == number)
+				m_current.senderClosed = true;
+		}
+		bufferChanged.notify_all();
+		if (broken)
+			postReport(EngineEvent::failed, number);
+	};
 
 	for (;;)
 	{
-		++streamMachinery.receiverPasses;
+		++receiverPasses;
+		int socket = -1;
+		unsigned number = 0;
+		int replaced = -1;
 		{
 			// Holds while paused, while the buffer is full and after the sender
 			// has closed the connection, until that changes or a stop comes.
 			std::unique_lock<std::mutex> lock(bufferMutex);
-			streamMachinery.bufferChanged.wait(lock, [] { return streamMachinery.receiverStop.requested() || receiverMayRead(); });
+			bufferChanged.wait(lock, [this] { return m_receiverStop.requested() || receiverMayRead(); });
+			if (m_offered.number != 0)
+			{
+				// A new connection ("play" after a pause): the old one is this
+				// thread's to close, since it may have been polling it.
+				replaced = m_current.fd;
+				m_current = m_offered;
+				m_offered = StreamConnection{};
+			}
+			socket = m_current.fd;
+			number = m_current.number;
 			if (!piece.valid())
 				piece = tsBuffer_Stream.spareBlock(block);
 		}
-		if (streamMachinery.receiverStop.requested())
+		if (replaced >= 0)
+		{
+			close(replaced);
+			// A feeder that has reported the old connection's end waits for this.
+			bufferChanged.notify_all();
+		}
+		if (m_receiverStop.requested())
 			break;
-		closeRetiredConnections();
-
-		// The generation first: a connection that "play" installs meanwhile is
-		// then at worst taken as ended once more and read on the next pass.
-		unsigned generation = streamMachinery.streamGeneration;
-		int socket = fd->load();
 		if (socket < 0)
 		{
-			markEnded(generation);
+			markEnded(number, false);
 			continue;
 		}
-		pollfd p[2] = {{socket, POLLIN, 0}, {streamMachinery.receiverStop.fd(), POLLIN, 0}};
-		int ready = poll(p, 2, gathering.prepare(socket, generation, pollMs));
+
+		pollfd p[2] = {{socket, POLLIN, 0}, {m_receiverStop.fd(), POLLIN, 0}};
+		int ready = poll(p, 2, gathering.prepare(socket, number, pollMs));
 		if (ready < 0 && errno != EINTR)
 		{
 			eDebug("[quelt]: waiting for the stream failed: %s", strerror(errno));
-			markEnded(generation);
+			markEnded(number, true);
 			continue;
 		}
 		if (p[1].revents)
-			streamMachinery.receiverStop.clearWake();
+			m_receiverStop.clearWake();
 		bool readable = ready > 0 && p[0].revents;
 		if (!readable && !(ready == 0 && gathering.readAfterTimeout()))
 			continue;
@@ -321,32 +302,17 @@ void receiverThread_stream(std::atomic<int> *fd)
 			}
 			// Only a feeder that found the buffer empty waits for data.
 			if (wasEmpty)
-				streamMachinery.bufferChanged.notify_all();
+				bufferChanged.notify_all();
 		}
-		else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+		else if (n == 0)
 		{
 			eDebug("[quelt]: the sender has closed the stream");
-			markEnded(generation);
+			markEnded(number, false);
+		}
+		else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+		{
+			eDebug("[quelt]: the stream connection broke: %s", strerror(errno));
+			markEnded(number, true);
 		}
 	}
-	receiverThreadCleanup_stream(fd);
-}
-
-void receiverThreadCleanup_stream(std::atomic<int> *fd)
-{
-	{
-		std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
-		streamMachinery.receiverHoldsConnections = false;
-	}
-	closeRetiredConnections();
-	int socket = fd->exchange(-1);
-	if (socket >= 0)
-		close(socket);
-}
-
-void beginReceiving_stream()
-{
-	std::lock_guard<std::mutex> lock(streamMachinery.connectionMutex);
-	streamMachinery.receiverHoldsConnections = true;
-	streamMachinery.endedGeneration = ~0u;
 }

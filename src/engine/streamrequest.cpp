@@ -105,6 +105,23 @@ void eQUELTEngine::cancelStart()
 	cancelledStart = true;
 }
 
+StreamPlayback &eQUELTEngine::beginStream()
+{
+	// Normally the stream before has been stopped or has ended; one still
+	// playing ends here as at its end, and one left by a failed attempt (or
+	// paused) simply goes.
+	if (playback && playback->threadsRunning() && status != STATUS_PAUSED)
+		tearDownStream(false, status);
+	playback = std::make_unique<StreamPlayback>(++sections);
+	{
+		std::lock_guard<std::mutex> lock(playback->bufferMutex);
+		playback->streamIntake.begin(StreamIntake::Clock::now());
+	}
+	playback->display = std::make_unique<ProgressDisplay>();
+	playback->display->show();
+	return *playback;
+}
+
 void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 {
 	// Every wait below gives way to an Exit; the stop then runs as from the list.
@@ -116,18 +133,8 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 		return true;
 	};
 
-	// Worker threads of an earlier play-back are collected before anything else:
-	// normally they have ended already, but a feeder still running would reset
-	// the status and remove the display of this start in its clean-up.
-	killThreads_stream();
-	{
-		std::lock_guard<std::mutex> lock(bufferMutex);
-		tsBuffer_Stream.clear();
-		streamIntake.begin(StreamIntake::Clock::now());
-	}
-
-	createProgressDisplay();
-	status = STATUS_PLAYING;
+	beginStream();
+	handle(EngineEvent::startBegun);
 
 	if (sendRequest2VLC_stream(pathStop) < 0)
 		setErrorStatus();

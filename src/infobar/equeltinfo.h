@@ -94,7 +94,6 @@ private:
 	void hideElement(const char *name);
 	// The last width bytes of the scroll text, on the title and on the LCD.
 	void showScrollWindow();
-	void closeItself();
 
 	bool blink = false;    // the clock shows the colon form next
 	int logoRepaints = 0;  // ticks on which the logo was repainted

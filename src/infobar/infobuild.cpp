@@ -10,9 +10,9 @@
 #include "infobar/infobartimes.h"
 #include "infobar/infostate.h"
 #include "infobar/receivertime.h"
-#include "infobar/vlcstatus.h"
 #include "plugin/seekstate.h"
 #include "session/sessionstate.h"
+#include "vlc/vlcstatus.h"
 
 namespace
 {

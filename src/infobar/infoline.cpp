@@ -6,8 +6,8 @@
 #include "host/mainloop.h"
 #include "infobar/infostate.h"
 #include "infobar/receivertime.h"
-#include "infobar/vlcstatus.h"
 #include "plugin/equelt.h"
+#include "vlc/vlcstatus.h"
 
 namespace
 {

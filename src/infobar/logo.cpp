@@ -10,8 +10,8 @@
 #include "host/xmltree.h"
 #include "infobar/equeltinfo.h"
 #include "infobar/infostate.h"
-#include "infobar/vlcstatus.h"
 #include "plugin/equelt.h"
+#include "vlc/vlcstatus.h"
 
 namespace
 {

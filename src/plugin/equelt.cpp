@@ -453,7 +453,7 @@ void eQUELT::closeApp()
 	{
 		eQUELTEngine *engine = eQUELTEngine::getInstance();
 		noteStop();
-		engine->status = STATUS_CLOSING;
+		engine->handle(EngineEvent::closing);
 		engine->control("stop", "nofile", 1);
 		showMenu();
 		eZapLCD::getInstance()->lcdMain->setServiceName(loadFile);

@@ -230,7 +230,7 @@ int eQUELT::eventHandler(const eWidgetEvent &event)
 			// Stop the stream and return to the browser. A file chosen in the
 			// next five seconds starts only when waitTimer has run out.
 			noteStop();
-			engine->status = STATUS_CLOSING;
+			engine->handle(EngineEvent::closing);
 			engine->control("stop", "nofile", 1);
 			returnToList();
 		}

@@ -11,7 +11,7 @@ void eQUELT::doPause()
 {
 	pauseBox->show();
 	eQUELTEngine *engine = eQUELTEngine::getInstance();
-	engine->status = STATUS_PAUSED;
+	engine->handle(EngineEvent::pauseKey);
 	engine->control("pause", "nofile", 1);
 }
 

@@ -172,14 +172,15 @@ void eQUELT::timerHandler()
 		return;
 	}
 
-	// The feeder thread may end the stream meanwhile: each step changes the
-	// status only from the value it saw, so an end it reported is never lost.
-	if (paused && engine->status.change(STATUS_PAUSED, STATUS_PLAYING))
+	// The status changes only here, on the GUI thread, so what was read above
+	// still holds: the end of a stream reaches the status through this loop too.
+	if (paused && engine->status == STATUS_PAUSED && engine->handle(EngineEvent::pauseReleased))
 	{
 		paused = false;
 		pauseBox->hide();
 	}
-	engine->status.change(STATUS_STARTED, STATUS_PLAYING);
+	if (engine->status == STATUS_STARTED)
+		engine->handle(EngineEvent::supervised);
 	playTimer->start(tickMs, true);
 }
 

@@ -10,7 +10,7 @@
 #include "host/econfig.h"
 #include "host/log.h"
 #include "host/paths.h"
-#include "infobar/vlcstatus.h"
+#include "vlc/vlcstatus.h"
 #include "plugin/equelt.h"
 #include "plugin/mainwindowstate.h"
 #include "session/resumepoint.h"

@@ -15,6 +15,7 @@
 #include "host/elabel.h"
 #include "host/eprogress.h"
 #include "host/gpixmap.h"
+#include "support/enginedrive.h"
 #include "support/enginefixture.h"
 #include "support/freeport.h"
 #include "support/hostfixture.h"
@@ -34,7 +35,8 @@ protected:
 		writeSettings(vlc.webPort(), "/films");
 		engine->control("start", "nofile", 1);
 		ASSERT_EQ(engine->activeServerCopy().missingSet, 0);
-		engine->status = STATUS_IDLE;
+		// A test that left the engine in another status hands it over idle.
+		driveEngineTo(STATUS_IDLE);
 		audioOnly = false;
 		vlc.clearRequests();
 		host.clearLog();
@@ -74,8 +76,8 @@ TEST_F(EngineTest, CommandsSendTheirRequests)
 		{"stop", 1, {stopPath, emptyPath, emptyPath}, STATUS_IDLE},
 		{"terminate", 1, {stopPath, emptyPath, emptyPath}, STATUS_IDLE},
 		// The stream is fetched anew after the pause request; without a
-		// stream to serve the double refuses it.
-		{"play", 1, {pausePath, "/dboxstream"}, STATUS_ERROR},
+		// stream there is none to fetch.
+		{"play", 1, {pausePath}, STATUS_ERROR},
 		{"start", 1, {}, STATUS_PLAYING},
 		{"compdest", 1, {}, STATUS_PLAYING},
 		{"foo", 1, {}, STATUS_PLAYING},
@@ -86,8 +88,8 @@ TEST_F(EngineTest, CommandsSendTheirRequests)
 	for (const CommandCase &c : cases)
 	{
 		SCOPED_TRACE(eString::format("\"%s\" %d", c.word, c.number));
+		driveEngineTo(STATUS_PLAYING);
 		vlc.clearRequests();
-		engine->status = STATUS_PLAYING;
 		engine->control(c.word, "nofile", c.number);
 
 		// The double records a request before it answers, and every request is
@@ -214,28 +216,15 @@ TEST_F(EngineTest, CompressionSwitches)
 	EXPECT_EQ(host.logCount("[quelt]: leaving vdc"), 1u);
 }
 
-// The progress display as a start shows it.
-void showProgressDisplay(bool withPicture)
+// The progress display as a start shows it, with or without the bar's picture.
+ProgressDisplay &showProgressDisplay(bool withPicture)
 {
-	s_statp = withPicture ? new gPixmap(eSize(250, 20)) : nullptr;
-	v_progress = new eLabel(nullptr);
-	s_stat = new eProgress(nullptr);
-	epT = new eLabel(nullptr);
-	v_progress->show();
-	s_stat->show();
-	epT->show();
-}
-
-void deleteProgressDisplay()
-{
-	delete s_stat;
-	delete s_statp;
-	delete epT;
-	delete v_progress;
-	s_stat = nullptr;
-	s_statp = nullptr;
-	epT = nullptr;
-	v_progress = nullptr;
+	ProgressDisplay &d = *eQUELTEngine::getInstance()->beginStream().display;
+	if (withPicture)
+		d.s_statp.reset(new gPixmap(eSize(250, 20)));
+	d.v_progress->show();
+	d.s_stat->show();
+	return d;
 }
 
 TEST_F(EngineTest, AnErrorHidesTheProgressDisplayUnlessAStartIsUnderWay)
@@ -258,36 +247,33 @@ TEST_F(EngineTest, AnErrorHidesTheProgressDisplayUnlessAStartIsUnderWay)
 	for (const auto &c : cases)
 	{
 		SCOPED_TRACE(eString::format("status %d, picture %d", c.status, c.picture));
-		showProgressDisplay(c.picture);
-		engine->status = c.status;
+		driveEngineTo(c.status);
+		ProgressDisplay &d = showProgressDisplay(c.picture);
 		engine->setErrorStatus();
 		EXPECT_EQ(engine->status.load(), STATUS_ERROR);
-		EXPECT_EQ(!v_progress->isVisible(), c.barHidden);
-		EXPECT_EQ(!s_stat->isVisible(), c.barHidden);
-		EXPECT_EQ(!epT->isVisible(), c.textHidden);
-		deleteProgressDisplay();
+		EXPECT_EQ(!d.v_progress->isVisible(), c.barHidden);
+		EXPECT_EQ(!d.s_stat->isVisible(), c.barHidden);
+		EXPECT_EQ(!d.epT->isVisible(), c.textHidden);
 	}
 }
 
 TEST_F(EngineTest, StopResetsTheBoxSide)
 {
+	driveEngineTo(STATUS_CLOSING);
 	showProgressDisplay(true);
 	{
-		std::lock_guard<std::mutex> lock(bufferMutex);
-		tsBuffer_Stream.write("0123456789", 10);
+		StreamPlayback &stream = *engine->stream();
+		std::lock_guard<std::mutex> lock(stream.bufferMutex);
+		stream.tsBuffer_Stream.write("0123456789", 10);
 	}
 	engine->checkCompression();
 	Decoder::clearHistory();
-	engine->status = STATUS_CLOSING;
 
 	engine->control("stop", "nofile", 1);
 
 	EXPECT_EQ(engine->status.load(), STATUS_IDLE);
-	EXPECT_EQ(s_statp, nullptr);
-	EXPECT_EQ(v_progress, nullptr);
-	EXPECT_EQ(s_stat, nullptr);
-	EXPECT_EQ(epT, nullptr);
-	EXPECT_EQ(tsBuffer_Stream.size(), 0);
+	// The stream, its buffer and its display are gone.
+	EXPECT_EQ(engine->stream(), nullptr);
 	EXPECT_FALSE(audioOnly);
 	EXPECT_EQ(Decoder::history(), std::vector<std::string>{"Flush"});
 }
@@ -299,7 +285,7 @@ TEST_F(EngineRealClock, AnUnreachableVlcLeavesTheStatusAlone)
 {
 	writeSettings(freePort(), "/films");
 	engine->control("start", "nofile", 1);
-	engine->status = STATUS_PLAYING;
+	driveEngineTo(STATUS_PLAYING);
 	{
 		// Up to 200 connection attempts 40 ms apart.
 		Watchdog watchdog(60, "a pause request to an unreachable VLC");
@@ -311,7 +297,7 @@ TEST_F(EngineRealClock, AnUnreachableVlcLeavesTheStatusAlone)
 TEST_F(EngineRealClock, ASilentVlcIsGivenUpAfterItsTimeout)
 {
 	vlc.setFailure(VlcDouble::Failure::stall);
-	engine->status = STATUS_PAUSED;
+	driveEngineTo(STATUS_PAUSED);
 	{
 		Watchdog watchdog(60, "a seek request to a stalling VLC");
 		engine->control("ffw", "nofile", 2);

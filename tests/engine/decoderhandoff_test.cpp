@@ -52,7 +52,7 @@ TEST_F(BoxPlaybackTest, TheDecoderPlaysTheStreamTheEngineFound)
 	EXPECT_EQ(decoder.parameters().audio_type, 0);
 
 	EXPECT_TRUE(waitForStatus(STATUS_IDLE));
-	killThreads_stream();
+	expectCollected();
 	EXPECT_GT(decoder.videoFrames(), 0u);
 	EXPECT_GT(decoder.audioFrames(), 0u);
 	// Everything but the bytes dropped with the answer head reached the decoder.

@@ -100,9 +100,8 @@ TEST_F(PidSearchTest, PidsAreThirteenBits)
 
 TEST_F(PidSearchTest, TheBarGrowsInHundredthsOfThePicture)
 {
-	s_statp = new gPixmap(eSize(250, 20));
-	v_progress = new eLabel(nullptr);
-	epT = new eLabel(nullptr);
+	ProgressDisplay &d = *engine->beginStream().display;
+	d.s_statp.reset(new gPixmap(eSize(250, 20)));
 	const struct
 	{
 		int percent;
@@ -113,17 +112,17 @@ TEST_F(PidSearchTest, TheBarGrowsInHundredthsOfThePicture)
 	{
 		SCOPED_TRACE(c.percent);
 		engine->updateBufferingInfos(c.percent);
-		EXPECT_EQ(v_progress->getSize(), eSize(c.width, 20));
-		EXPECT_TRUE(v_progress->isVisible());
-		EXPECT_EQ(epT->getText(), c.text);
+		EXPECT_EQ(d.v_progress->getSize(), eSize(c.width, 20));
+		EXPECT_TRUE(d.v_progress->isVisible());
+		EXPECT_EQ(d.epT->getText(), c.text);
 	}
 
 	// Without the picture only the text changes.
-	delete s_statp;
-	s_statp = nullptr;
+	d.v_progress->setPixmap(nullptr);
+	d.s_statp.reset();
 	engine->updateBufferingInfos(42);
-	EXPECT_EQ(v_progress->getSize(), eSize(206, 20));
-	EXPECT_EQ(epT->getText(), "42%");
+	EXPECT_EQ(d.v_progress->getSize(), eSize(206, 20));
+	EXPECT_EQ(d.epT->getText(), "42%");
 }
 
 struct PrebufferCase
@@ -145,26 +144,25 @@ TEST_F(PidSearchTest, PrebufferingStopsAtTheTargetOrWhenTheDataStops)
 		{"the sender stalls at half", target / 2, true, target / 2, "54%"},
 		{"nothing at all", 0, false, 0, nullptr},
 	};
-	epT = new eLabel(nullptr);
-	epT->show();
 	std::vector<eString> texts;
 	eWidget::setRepaintHook([&](eWidget *w) {
-		if (w && w == epT && (texts.empty() || texts.back() != epT->getText()))
-			texts.push_back(epT->getText());
+		ProgressDisplay *d = display();
+		if (d && w == d->epT.get() && (texts.empty() || texts.back() != d->epT->getText()))
+			texts.push_back(d->epT->getText());
 	});
 	for (const PrebufferCase &c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		vlc.setStreamData(served(tsStream(c.bytes / 188)));
 		vlc.setStreamHoldAfter(c.holdAfter ? droppedWithHead() + size_t(c.bytes) : 0);
+		StreamPlayback &stream = engine->beginStream();
 		texts.clear();
-		{
-			std::lock_guard<std::mutex> lock(bufferMutex);
-			tsBuffer_Stream.clear();
-		}
 		ASSERT_EQ(engine->requestStream(), 0);
-		int held = bufferVLC(streamFd, target);
-		EXPECT_EQ(tsBuffer_Stream.size(), held);
+		int held = bufferVLC(stream, stream.streamFd(), target);
+		{
+			std::lock_guard<std::mutex> lock(stream.bufferMutex);
+			EXPECT_EQ(stream.tsBuffer_Stream.size(), held);
+		}
 		EXPECT_EQ(BLOCKSIZE.load(), videoBlockSize);
 		if (c.held >= 0)
 		{
@@ -187,7 +185,7 @@ TEST_F(PidSearchTest, PrebufferingStopsAtTheTargetOrWhenTheDataStops)
 		// The percentages only grow.
 		for (size_t i = 1; i < texts.size(); ++i)
 			EXPECT_LT(atoi(texts[i - 1].c_str()), atoi(texts[i].c_str()));
-		retireStreamConnection(streamFd.exchange(-1));
+		stream.closeConnection();
 	}
 }
 
@@ -196,11 +194,12 @@ TEST_F(PidSearchTest, PureAudioReadsQuarterTargets)
 	isStream = false;
 	INITIALBUFFER = videoBlockSize / 2;
 	vlc.setStreamData(served(tsStream(1000, -1, 0xC8)));
+	StreamPlayback &stream = engine->beginStream();
 	ASSERT_EQ(engine->requestStream(), 0);
-	int held = bufferVLC(streamFd, INITIALBUFFER);
+	int held = bufferVLC(stream, stream.streamFd(), INITIALBUFFER);
 	EXPECT_GE(held, videoBlockSize / 2);
 	EXPECT_LT(held, videoBlockSize / 2 + videoBlockSize / 8);
 	EXPECT_EQ(BLOCKSIZE.load(), videoBlockSize / 8);
-	retireStreamConnection(streamFd.exchange(-1));
+	stream.closeConnection();
 }
 } // namespace

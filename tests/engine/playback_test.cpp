@@ -4,7 +4,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/streammachinery.h"
 #include "host/decoder.h"
 #include "host/elabel.h"
 #include "support/enginefixture.h"
@@ -31,18 +30,19 @@ protected:
 		engine->control("start2", "Movie%2eavi", 0);
 		ASSERT_EQ(engine->status.load(), STATUS_STARTED);
 		// The main window's supervision moves on to playing.
-		engine->status = STATUS_PLAYING;
+		engine->handle(EngineEvent::supervised);
 	}
 
 	// Waits until the worker loops have stood still for a while, and says
 	// whether they did; a spinning thread never does.
 	bool threadsHold()
 	{
+		StreamPlayback &stream = *engine->stream();
 		for (int attempt = 0; attempt < 20; ++attempt)
 		{
-			unsigned long receiverBefore = streamMachinery.receiverPasses, feederBefore = streamMachinery.feederPasses;
+			unsigned long receiverBefore = stream.receiverPasses, feederBefore = stream.feederPasses;
 			std::this_thread::sleep_for(std::chrono::milliseconds(150));
-			if (streamMachinery.receiverPasses == receiverBefore && streamMachinery.feederPasses == feederBefore)
+			if (stream.receiverPasses == receiverBefore && stream.feederPasses == feederBefore)
 				return true;
 		}
 		return false;
@@ -93,13 +93,10 @@ TEST_F(PlaybackTest, TheEndOfTheStreamLeadsToIdle)
 
 		engine->control("start2", c.mrl, 0);
 		ASSERT_TRUE(waitForStatus(STATUS_IDLE)) << engine->status.load();
-		// The ended feeder stays to be collected, as the next start does.
-		EXPECT_TRUE(pvr.joinable());
-		killThreads_stream();
+		// The end path: the feeder has reported the end, and after the play-out
+		// the GUI thread has ended both threads, emptied VLC's play list, reset
+		// the box side and let the stream go, its display with it.
 		expectCollected();
-
-		// The end path: the feeder's clean-up has ended the receiver, emptied
-		// VLC's play list and reset the box side.
 		EXPECT_EQ(host.logCount("[quelt]: end of stream"), 1u);
 		std::vector<eString> targets = vlc.targets(VlcDouble::Port::web);
 		ASSERT_FALSE(targets.empty());
@@ -107,18 +104,11 @@ TEST_F(PlaybackTest, TheEndOfTheStreamLeadsToIdle)
 		EXPECT_EQ(Decoder::history().back(), "Flush");
 		EXPECT_FALSE(audioOnly);
 		EXPECT_EQ(host.logCount("[quelt]: leaving vdc"), eString(c.mrl) == "Song%2emp3" ? 1u : 0u);
-		EXPECT_EQ(tsBuffer_Stream.size(), 0);
 		// A reset may take with it what the socket still held.
 		if (c.device && !c.senderResets)
 		{
 			EXPECT_TRUE(readPvrFile() == c.payload) << readPvrFile().size() << " of " << c.payload.size();
 		}
-
-		// The progress display goes on the GUI thread.
-		EXPECT_NE(epT, nullptr);
-		runPosted();
-		EXPECT_EQ(epT, nullptr);
-		EXPECT_EQ(s_stat, nullptr);
 	}
 }
 
@@ -130,9 +120,6 @@ TEST_F(PlaybackTest, StopEndsRunningThreads)
 	EXPECT_EQ(engine->status.load(), STATUS_IDLE);
 	EXPECT_EQ(vlc.targets(VlcDouble::Port::web), (std::vector<eString>{emptyPath, stopPath, emptyPath, emptyPath}));
 	expectCollected();
-	EXPECT_EQ(epT, nullptr);
-	EXPECT_EQ(s_stat, nullptr);
-	EXPECT_EQ(tsBuffer_Stream.size(), 0);
 }
 
 TEST_F(PlaybackTest, PauseHoldsBothThreadsAndStopStillWorks)
@@ -140,36 +127,37 @@ TEST_F(PlaybackTest, PauseHoldsBothThreadsAndStopStillWorks)
 	host.writeFile("/dev/pvr", "");
 	startEndless();
 	Decoder::clearHistory();
-	ASSERT_TRUE(waitUntil([] { return streamMachinery.feederPasses > 10; }));
+	StreamPlayback &stream = *engine->stream();
+	ASSERT_TRUE(waitUntil([&] { return stream.feederPasses > 10; }));
 
-	engine->status = STATUS_PAUSED;
+	engine->handle(EngineEvent::pauseKey);
 	ASSERT_TRUE(waitUntil([] { return Decoder::isPaused(); }));
 	EXPECT_TRUE(threadsHold());
 	int held = 0;
 	{
-		std::lock_guard<std::mutex> lock(bufferMutex);
-		held = tsBuffer_Stream.size();
+		std::lock_guard<std::mutex> lock(stream.bufferMutex);
+		held = stream.tsBuffer_Stream.size();
 	}
 	size_t written = pvrFileSize();
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
 	{
-		std::lock_guard<std::mutex> lock(bufferMutex);
-		EXPECT_EQ(tsBuffer_Stream.size(), held);
+		std::lock_guard<std::mutex> lock(stream.bufferMutex);
+		EXPECT_EQ(stream.tsBuffer_Stream.size(), held);
 	}
 	EXPECT_EQ(pvrFileSize(), written);
 	EXPECT_EQ(decoderCalls("Pause"), 1u);
 	EXPECT_EQ(decoderCalls("Resume"), 0u);
 
 	// The supervision ends the pause; both threads go on.
-	engine->status = STATUS_PLAYING;
-	unsigned long feeder = streamMachinery.feederPasses;
-	EXPECT_TRUE(waitUntil([&] { return pvrFileSize() > written && streamMachinery.feederPasses > feeder; }));
+	engine->handle(EngineEvent::pauseReleased);
+	unsigned long feeder = stream.feederPasses;
+	EXPECT_TRUE(waitUntil([&] { return pvrFileSize() > written && stream.feederPasses > feeder; }));
 	EXPECT_EQ(decoderCalls("Pause"), 1u);
 	EXPECT_EQ(decoderCalls("Resume"), 1u);
 
-	// A stop from a pause ends the threads without the feeder's reset, and
-	// the decoder plays again: no frozen picture, whoever woke first.
-	engine->status = STATUS_PAUSED;
+	// A stop from a pause ends the threads without the reset of an end, and
+	// the decoder plays again: no frozen picture.
+	engine->handle(EngineEvent::pauseKey);
 	ASSERT_TRUE(waitUntil([] { return Decoder::isPaused(); }));
 	vlc.clearRequests();
 	engine->control("stop", "nofile", 1);
@@ -178,7 +166,6 @@ TEST_F(PlaybackTest, PauseHoldsBothThreadsAndStopStillWorks)
 	EXPECT_EQ(decoderCalls("Resume"), 2u);
 	EXPECT_EQ(vlc.targets(VlcDouble::Port::web), (std::vector<eString>{stopPath, emptyPath, emptyPath}));
 	expectCollected();
-	EXPECT_EQ(epT, nullptr);
 }
 
 // A pause pressed while the end of a file plays out has nothing to hold: the
@@ -192,12 +179,15 @@ TEST_F(PlaybackTest, APauseDuringThePlayOutIsUndoneByTheEnd)
 	vlc.setStreamData(served(tsStream(9000)));
 	host.clearLog();
 	engine->control("start2", "Movie%2eavi", 0);
-	ASSERT_TRUE(waitUntil([this] { return host.logContains("[quelt]: end of stream"); }));
-	engine->status = STATUS_PAUSED;
+	ASSERT_TRUE(waitUntil([this] {
+		runPosted();
+		return host.logContains("[quelt]: end of stream");
+	}));
+	engine->handle(EngineEvent::supervised);
+	engine->handle(EngineEvent::pauseKey);
 	ASSERT_TRUE(waitForStatus(STATUS_IDLE)) << engine->status.load();
 	EXPECT_FALSE(Decoder::isPaused());
 	EXPECT_TRUE(host.logContains("[quelt]: the pause ended with the stream"));
-	killThreads_stream();
 	expectCollected();
 }
 
@@ -212,7 +202,8 @@ TEST_F(PlaybackTest, AResumeFollowsTheNewConnection)
 	});
 	engine->control("start2", "Movie%2eavi", 0);
 	ASSERT_EQ(engine->status.load(), STATUS_STARTED);
-	engine->status = STATUS_PAUSED;
+	engine->handle(EngineEvent::supervised);
+	engine->handle(EngineEvent::pauseKey);
 	ASSERT_TRUE(waitUntil([] { return Decoder::isPaused(); }));
 	EXPECT_TRUE(threadsHold());
 
@@ -225,7 +216,7 @@ TEST_F(PlaybackTest, AResumeFollowsTheNewConnection)
 	EXPECT_TRUE(threadsHold());
 
 	size_t before = pvrFileSize();
-	engine->status = STATUS_PLAYING;
+	engine->handle(EngineEvent::pauseReleased);
 	const eString newVideo("\x47\x00\x65", 3);
 	EXPECT_TRUE(waitUntil([&] { return readPvrFile(before).find(newVideo) != eString::npos; }));
 }
@@ -233,11 +224,12 @@ TEST_F(PlaybackTest, AResumeFollowsTheNewConnection)
 TEST_F(PlaybackTest, AFailedResumeIsAnError)
 {
 	startEndless();
-	engine->status = STATUS_PAUSED;
+	engine->handle(EngineEvent::pauseKey);
 	vlc.setFailure(VlcDouble::Failure::refuse, VlcDouble::Port::stream);
 	engine->control("play", "nofile", 1);
 	EXPECT_EQ(engine->status.load(), STATUS_ERROR);
-	EXPECT_EQ(streamFd.load(), -1);
+	// The old connection was given up for none (the second), and no third came.
+	EXPECT_EQ(engine->stream()->connectionNumber(), 2u);
 	// The main window answers an error with "terminate".
 	engine->control("terminate", "nofile", 1);
 	EXPECT_EQ(engine->status.load(), STATUS_IDLE);
@@ -251,6 +243,6 @@ TEST_F(PlaybackTest, AStartWhileStreamingCollectsTheRunningThreads)
 	engine->control("start2", "Movie%2eavi", 0);
 	EXPECT_EQ(engine->status.load(), STATUS_STARTED);
 	EXPECT_EQ(vlc.connections(VlcDouble::Port::stream), 2u);
-	ASSERT_NE(epT, nullptr);
+	ASSERT_NE(display(), nullptr);
 }
 } // namespace

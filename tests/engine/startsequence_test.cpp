@@ -39,8 +39,9 @@ protected:
 	void recordProgress()
 	{
 		eWidget::setRepaintHook([this](eWidget *w) {
-			if (w && w == epT && (progress.empty() || progress.back() != epT->getText()))
-				progress.push_back(epT->getText());
+			ProgressDisplay *d = display();
+			if (d && w == d->epT.get() && (progress.empty() || progress.back() != d->epT->getText()))
+				progress.push_back(d->epT->getText());
 		});
 	}
 
@@ -97,20 +98,21 @@ TEST_F(StartSequenceTest, StartsTheStreamAndShowsTheProgress)
 		EXPECT_GE(atoi(progress[progress.size() - 5].c_str()), 100);
 
 		// The display is hidden once the stream runs.
-		ASSERT_NE(epT, nullptr);
-		EXPECT_FALSE(epT->isVisible());
-		EXPECT_EQ(s_statp != nullptr, c.picture);
+		ProgressDisplay *d = display();
+		ASSERT_NE(d, nullptr);
+		EXPECT_FALSE(d->epT->isVisible());
+		EXPECT_EQ(d->s_statp != nullptr, c.picture);
 		if (c.picture)
 		{
-			EXPECT_FALSE(v_progress->isVisible());
-			EXPECT_FALSE(s_stat->isVisible());
-			EXPECT_EQ(v_progress->getPosition(), ePoint(380, 500));
-			EXPECT_EQ(v_progress->getSize(), eSize(200, 20));
-			EXPECT_EQ(s_stat->getPosition(), ePoint(374, 497));
-			EXPECT_EQ(s_stat->getSize(), eSize(237, 26));
+			EXPECT_FALSE(d->v_progress->isVisible());
+			EXPECT_FALSE(d->s_stat->isVisible());
+			EXPECT_EQ(d->v_progress->getPosition(), ePoint(380, 500));
+			EXPECT_EQ(d->v_progress->getSize(), eSize(200, 20));
+			EXPECT_EQ(d->s_stat->getPosition(), ePoint(374, 497));
+			EXPECT_EQ(d->s_stat->getSize(), eSize(237, 26));
 		}
-		EXPECT_EQ(epT->getPosition(), ePoint(320, 460));
-		EXPECT_EQ(epT->getSize(), eSize(60, 30));
+		EXPECT_EQ(d->epT->getPosition(), ePoint(320, 460));
+		EXPECT_EQ(d->epT->getSize(), eSize(60, 30));
 
 		eWidget::setRepaintHook(nullptr);
 		engine->control("stop", "nofile", 1);
@@ -132,12 +134,12 @@ TEST_F(StartSequenceTest, AFailedStartIsTriedThreeTimesInAll)
 		expected.insert(expected.end(), attempt.begin(), attempt.end());
 	EXPECT_EQ(vlc.targets(VlcDouble::Port::web), expected);
 	EXPECT_EQ(vlc.connections(VlcDouble::Port::stream), 3u);
-	expectCollected();
+	EXPECT_EQ(runningWorkerThreads(), 0);
 	EXPECT_TRUE(Decoder::history().empty());
 	// The last attempt's display stays for the main window's error path; the
 	// earlier ones are gone.
-	ASSERT_NE(epT, nullptr);
-	EXPECT_TRUE(epT->isVisible());
+	ASSERT_NE(display(), nullptr);
+	EXPECT_TRUE(display()->epT->isVisible());
 }
 
 TEST_F(StartSequenceTest, ASecondAttemptThatWorksEndsStarted)
@@ -200,16 +202,18 @@ TEST_F(StartSequenceTest, PlayStreamResults)
 		vlc.setFailure(c.failure, VlcDouble::Port::stream);
 		Decoder::clearHistory();
 		engine->control("start", c.mrl, 1);
+		engine->beginStream();
+		engine->handle(EngineEvent::startBegun);
 		EXPECT_EQ(engine->playStream(c.mrl), c.result);
 		if (c.result == 0)
 		{
 			EXPECT_EQ(engine->status.load(), STATUS_STARTED);
-			EXPECT_TRUE(pvr.joinable());
+			EXPECT_TRUE(engine->stream()->threadsRunning());
 		}
 		else
 		{
-			EXPECT_EQ(streamFd.load(), -1);
-			EXPECT_FALSE(pvr.joinable());
+			EXPECT_EQ(engine->stream()->streamFd(), -1);
+			EXPECT_FALSE(engine->stream()->threadsRunning());
 			EXPECT_TRUE(Decoder::history().empty());
 		}
 		engine->control("stop", "nofile", 1);

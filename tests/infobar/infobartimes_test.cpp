@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "infobar/infobartimes.h"
-#include "infobar/vlcstatus.h"
+#include "vlc/vlcstatus.h"
 
 namespace
 {

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, ExitFirstHidesAShownVolumeDisplay)
 TEST_F(MainWindowTest, ExitWhileAStreamPlaysParksTheWindow)
 {
 	auto window = openWindow();
-	eQUELTEngine::getInstance()->status = STATUS_PLAYING;
+	driveEngineTo(STATUS_PLAYING);
 	KeyQueue keys(&host.loop());
 	keys.push(RcKey::exit);
 	// Nothing closes the window after the key; this does, once the key is done.
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, CloseAppWhileAStreamPlaysStopsItFirst)
 	TIMEREVENT = 3;
 	tv_volume = 27;
 	loadFile = "movie.avi";
-	eQUELTEngine::getInstance()->status = STATUS_PLAYING;
+	driveEngineTo(STATUS_PLAYING);
 	window->shutdownTimer->start(1000, true);
 
 	EXPECT_EQ(0, window->exec());
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, CloseAppWhileWatchingHandsTheVolumeBackToo)
 	TIMEREVENT = 3;
 	quelt_volume = 18;
 	tv_volume = 27;
-	eQUELTEngine::getInstance()->status = STATUS_PLAYING;
+	driveEngineTo(STATUS_PLAYING);
 	window->park();
 	ASSERT_FALSE(window->menuVisible);
 	window->shutdownTimer->start(1000, true);

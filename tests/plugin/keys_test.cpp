@@ -36,7 +36,7 @@ protected:
 		auto window = openBrowser();
 		if (parked)
 			window->park();
-		engine->status = status;
+		driveEngineTo(status);
 		loadFile = "a.mpg";
 		watcher->clear();
 		Decoder::clearHistory();
@@ -236,7 +236,7 @@ TEST_F(KeyTest, EveryKeyInBothStates)
 		expectTimedBoxes();
 		k.check(*window);
 		window.reset();
-		engine->status = STATUS_IDLE;
+		driveEngineTo(STATUS_IDLE);
 	}
 }
 
@@ -299,7 +299,7 @@ TEST_F(KeyTest, SeekDistanceSequences)
 		EXPECT_EQ(c.boxes, watcher->titles());
 		EXPECT_FALSE(jump_changed);
 		window.reset();
-		engine->status = STATUS_IDLE;
+		driveEngineTo(STATUS_IDLE);
 	}
 }
 
@@ -316,7 +316,7 @@ TEST_F(KeyTest, GreenCyclesTheShutDownModes)
 			  }),
 		watcher->summary());
 	EXPECT_EQ(0, shutDown);
-	engine->status = STATUS_IDLE;
+	driveEngineTo(STATUS_IDLE);
 }
 
 TEST_F(KeyTest, RightTogglesTheAc3SoundByTheStreamsName)

@@ -77,7 +77,7 @@ void PauseTest::pauseAndResume(eQUELT &window)
 
 	press({RcKey::exit});
 	EXPECT_EQ(STATUS_IDLE, engine->status.load());
-	EXPECT_FALSE(pvr.joinable());
+	EXPECT_EQ(nullptr, engine->stream());
 	EXPECT_FALSE(window.pauseBox->isVisible());
 }
 
@@ -96,7 +96,7 @@ TEST_F(PauseTest, AResumeWhoseStreamIsRefusedEndsInTheErrorBox)
 
 	EXPECT_EQ(std::vector<eString>{"Error"}, watcher->titles());
 	EXPECT_EQ(STATUS_IDLE, engine->status.load());
-	EXPECT_FALSE(pvr.joinable());
+	EXPECT_EQ(nullptr, engine->stream());
 	EXPECT_FALSE(window->pauseBox->isVisible());
 	// The pause ended with the stream: the next one is not released by a tick.
 	EXPECT_FALSE(paused);

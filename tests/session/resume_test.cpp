@@ -146,7 +146,7 @@ TEST_F(ResumeTest, EveryStopAsksVlcWhereTheFileIsBeforeItStopsIt)
 			EXPECT_EQ(1u, table().size()) << c.what;
 			if (!window->menuVisible || engine->status != STATUS_IDLE)
 			{
-				engine->status = STATUS_CLOSING;
+				engine->handle(EngineEvent::closing);
 				engine->control("stop", "nofile", 1);
 			}
 		});

@@ -53,14 +53,14 @@ TEST_F(SessionTest, ADiscChapterThatEndedIsNotFollowedByTheNext)
 TEST_F(SessionTest, TheFirstTickAfterAStartMovesOnToPlaying)
 {
 	auto window = openBrowser();
-	engine->status = STATUS_STARTED;
+	driveEngineTo(STATUS_STARTED);
 	window->park();
 
 	window->timerHandler();
 
 	EXPECT_EQ(STATUS_PLAYING, engine->status.load());
 	EXPECT_TRUE(window->playTimer->isActive());
-	engine->status = STATUS_IDLE;
+	driveEngineTo(STATUS_IDLE);
 }
 
 TEST_F(SessionTest, AChoiceWithinFiveSecondsOfExitStartsWhenTheWaitIsOver)

@@ -36,7 +36,7 @@ void EngineFixture::SetUp()
 	eConfig::getInstance()->setKey(configkey::buffersize, 4);
 	engine->control("start", "nofile", 1);
 	ASSERT_EQ(engine->activeServerCopy().missingSet, 0);
-	engine->status = STATUS_IDLE;
+	ASSERT_EQ(engine->status.load(), STATUS_IDLE);
 	audioOnly = false;
 	retryC = 0;
 	Decoder::parms = decoderParameters();
@@ -55,8 +55,6 @@ void EngineFixture::TearDown()
 	EXPECT_EQ(engine->status.load(), STATUS_IDLE);
 	expectCollected();
 	runPosted();
-	EXPECT_EQ(s_stat, nullptr);
-	EXPECT_EQ(epT, nullptr);
 	// The double closes its side of a connection once the engine has closed its own.
 	EXPECT_TRUE(waitUntil([this] { return openDescriptors() <= descriptorsBefore; }, 10))
 		<< openDescriptors() << " descriptors open, " << descriptorsBefore << " before";
@@ -84,7 +82,21 @@ eString EngineFixture::served(const eString &payload)
 
 bool EngineFixture::waitForStatus(int status, int seconds)
 {
-	return engine->status.waitFor(status, std::chrono::seconds(seconds));
+	return waitUntil(
+		[&] {
+			pumpLoop();
+			return engine->status == status;
+		},
+		seconds);
+}
+
+void EngineFixture::pumpLoop()
+{
+	runPosted();
+	// A play-out runs on the virtual clock: let it run out.
+	StreamPlayback *stream = engine->stream();
+	if (stream && stream->playOut && stream->playOut->isActive())
+		host.loop().processOneEvent(true);
 }
 
 bool EngineFixture::waitUntil(const std::function<bool()> &pred, int seconds)
@@ -121,10 +133,8 @@ size_t EngineFixture::openDescriptors()
 
 void EngineFixture::expectCollected()
 {
-	EXPECT_FALSE(receiver.joinable());
-	EXPECT_FALSE(pvr.joinable());
-	EXPECT_EQ(streamFd.load(), -1);
-	EXPECT_EQ(pvrFd.load(), -1);
+	EXPECT_EQ(eQUELTEngine::getInstance()->stream(), nullptr);
+	EXPECT_EQ(runningWorkerThreads(), 0);
 }
 
 eString EngineFixture::readPvrFile(size_t offset) const

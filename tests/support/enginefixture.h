@@ -36,15 +36,23 @@ protected:
 
 	// Settings with the double's ports and setups; buffer size 4 blocks.
 	void writeSettings(const eString &setups = eString());
-	// Waits for a status the engine reaches by itself.
+	// Waits for a status the engine reaches by itself, running what the worker
+	// threads post to the GUI loop and the play-out on the virtual clock.
 	bool waitForStatus(int status, int seconds = 30);
+	void pumpLoop();
 	// Waits until pred holds, looking every few milliseconds; false after seconds.
 	static bool waitUntil(const std::function<bool()> &pred, int seconds = 30);
 	// Runs what worker threads posted to the GUI loop.
 	void runPosted();
 	// The open descriptors of this process.
 	static size_t openDescriptors();
-	// The engine has no worker thread and no stream descriptor left.
+	// The progress display of the stream there is; null without one.
+	ProgressDisplay *display() const
+	{
+		return engine->stream() ? engine->stream()->display.get() : nullptr;
+	}
+	// The engine has no stream and no worker thread left; its descriptors are
+	// counted by the tear-down.
 	static void expectCollected();
 	// The contents of /dev/pvr as a plain file, from offset on, and its size.
 	eString readPvrFile(size_t offset = 0) const;

@@ -27,6 +27,7 @@
 #include "support/hostfixture.h"
 #include "support/pngfile.h"
 #include "support/vlcdouble.h"
+#include "support/enginedrive.h"
 #include "timerguard/guardstate.h"
 
 namespace mainwindowtest
@@ -40,7 +41,6 @@ protected:
 	{
 		resetPluginGlobals();
 		eQUELTEngine *engine = eQUELTEngine::getInstance();
-		engine->status = STATUS_IDLE;
 		// The engine outlives every test; its store must not carry a server set over.
 		engine->config = eQUELTConfig();
 		host.loop();
@@ -53,6 +53,9 @@ protected:
 		services->running = false;
 
 		writeSettings("", "quelt");
+		// A test that left the engine playing hands it over idle.
+		if (engine->status != STATUS_IDLE)
+			engine->control("stop", "nofile", 1);
 		// VLC lists the start directory, so the first listing keeps the connection.
 		vlc.setBrowse("/media/films", VlcDouble::browseXml({{"directory", "..", "/media/films/..", 0}}));
 		host.writeFile(skinFile, "<skin>\n"

@@ -194,9 +194,9 @@ protected:
 		host.loop().removeIdleHook(m_holdHook);
 		watcher.reset();
 		// A stream that still runs ends before the next test.
-		if (pvr.joinable() || receiver.joinable())
+		if (engine->stream())
 		{
-			engine->status = STATUS_CLOSING;
+			engine->handle(EngineEvent::closing);
 			engine->control("stop", "nofile", 1);
 		}
 		setEngineTimings(EngineTimings());
@@ -335,13 +335,28 @@ protected:
 	eQUELTEngine *engine = eQUELTEngine::getInstance();
 
 private:
+	// Holds the clock until the stream's threads report (its end, most often);
+	// the report's arrival counts as work, so the loop handles it before the
+	// clock moves on.
 	bool holdWhileStreaming()
 	{
 		int status = engine->status;
-		if (holdClock && (status == STATUS_PLAYING || status == STATUS_STARTED) && pvr.joinable())
-			engine->status.waitFor(STATUS_IDLE, std::chrono::seconds(30));
-		return false;
+		StreamPlayback *stream = engine->stream();
+		if (!holdClock || (status != STATUS_PLAYING && status != STATUS_STARTED) || !stream ||
+			!stream->threadsRunning() || stream->playOut)
+			return false;
+		if (stream->section != m_heldSection)
+		{
+			m_heldSection = stream->section;
+			m_seenReports = 0;
+		}
+		if (stream->reportsPosted() <= m_seenReports && !stream->waitForReports(m_seenReports, std::chrono::seconds(30)))
+			return false;
+		m_seenReports = stream->reportsPosted();
+		return true;
 	}
+	unsigned m_heldSection = 0;
+	unsigned long m_seenReports = 0;
 
 	eMainloop::IdleHookId m_holdHook = 0;
 };

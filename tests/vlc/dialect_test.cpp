@@ -8,7 +8,6 @@
 
 #include "config/equeltconfig.h"
 #include "host/xmltree.h"
-#include "infobar/vlcstatus.h"
 #include "support/pieces.h"
 #include "support/testfiles.h"
 #include "support/hostfixture.h"
@@ -17,6 +16,7 @@
 #include "vlc/listingcheck.h"
 #include "vlc/parsexml.h"
 #include "vlc/vlcdialect.h"
+#include "vlc/vlcstatus.h"
 
 namespace
 {

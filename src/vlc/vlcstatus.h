@@ -1,5 +1,5 @@
-#ifndef INFOBAR_VLCSTATUS_H
-#define INFOBAR_VLCSTATUS_H
+#ifndef VLC_VLCSTATUS_H
+#define VLC_VLCSTATUS_H
 
 #include "host/estring.h"
 

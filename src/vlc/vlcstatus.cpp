@@ -1,4 +1,4 @@
-#include "infobar/vlcstatus.h"
+#include "vlc/vlcstatus.h"
 
 #include <algorithm>
 #include <climits>
