@@ -47,7 +47,8 @@
 #include "config/configkeys.h"
 #include "engine/engine.h"
 #include "engine/enginetimings.h"
-#include "engine/streammachinery.h"
+#include "engine/streamplayback.h"
+#include "host/mainloop.h"
 #include "host/econfig.h"
 #include "host/log.h"
 #include "host/paths.h"
@@ -256,7 +257,7 @@ public:
 				m.cpu = cpuSeconds();
 				m.switches = contextSwitches();
 				m.faults = pageFaults();
-				m.passes = streamMachinery.receiverPasses + streamMachinery.feederPasses;
+				m.passes = workerPassesInAll();
 				m.bytes = m_bytes;
 				m.sent = sender.sent();
 			};
@@ -349,8 +350,9 @@ Result throughEngine(size_t bytes, long rate, size_t steadyFrom, const std::stri
 			fprintf(stderr, "pipeline: the engine did not start\n");
 			exit(1);
 		}
-		engine->status.waitFor(STATUS_IDLE, std::chrono::hours(1));
-		killThreads_stream();
+		// The end of the stream comes as the feeder's report to the GUI loop.
+		while (engine->status != STATUS_IDLE)
+			eApp->processOneEvent(true);
 	});
 }
 
@@ -504,6 +506,9 @@ int main(int argc, char **argv)
 		perror("pipeline: mkfifo");
 		return 1;
 	}
+	// The GUI loop, which takes the worker threads' reports.
+	eMainloop loop;
+	eApp = &loop;
 	// No play-out wait: the sink has everything once the feeder is done.
 	EngineTimings timings;
 	timings.playOutMs = 0;

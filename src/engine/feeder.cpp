@@ -89,7 +89,7 @@ void StreamPlayback::pvrThread_stream()
 	unsigned reported = 0;
 	while (!m_pvrStop.requested())
 	{
-		++feederPasses;
+		countPass(feederPasses);
 		if (status == STATUS_PAUSED)
 		{
 			if (!paused1)

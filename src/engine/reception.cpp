@@ -237,7 +237,7 @@ void StreamPlayback::receiverThread_stream()
 
 	for (;;)
 	{
-		++receiverPasses;
+		countPass(receiverPasses);
 		int socket = -1;
 		unsigned number = 0;
 		int replaced = -1;

@@ -22,6 +22,7 @@ const char *const pvrDevice = "/dev/pvr";
 std::mutex hookMutex;
 std::function<void(EngineEvent)> reportHook; // -- hookMutex
 std::atomic<int> workerThreads{0};
+std::atomic<unsigned long> passesInAll{0};
 
 void closeFd(int &fd)
 {
@@ -61,6 +62,17 @@ void setWorkerReportHook(std::function<void(EngineEvent)> hook)
 int runningWorkerThreads()
 {
 	return workerThreads;
+}
+
+unsigned long workerPassesInAll()
+{
+	return passesInAll;
+}
+
+void StreamPlayback::countPass(std::atomic<unsigned long> &passes)
+{
+	++passes;
+	passesInAll.fetch_add(1, std::memory_order_relaxed);
 }
 
 StreamPlayback::StreamPlayback(unsigned sectionNumber) : section(sectionNumber)

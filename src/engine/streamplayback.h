@@ -117,6 +117,7 @@ private:
 	// Posts a worker's report to the GUI loop, tagged with this stream and the
 	// connection it is about.
 	void postReport(EngineEvent event, unsigned connection);
+	static void countPass(std::atomic<unsigned long> &passes);
 	// Whether the receiver should read now: not paused, room in the buffer, and a
 	// connection that has not ended or a new one offered. With bufferMutex held.
 	bool receiverMayRead() const;
@@ -150,5 +151,7 @@ void setWorkerReportHook(std::function<void(EngineEvent)> hook);
 
 // The worker threads of all streams that are running now, for tests.
 int runningWorkerThreads();
+// Passes through the worker loops of every stream so far, for the benchmark.
+unsigned long workerPassesInAll();
 
 #endif

@@ -117,3 +117,123 @@ TEST_F(PauseTest, ExitFromAPauseEndsIt)
 	EXPECT_FALSE(Decoder::isPaused());
 }
 } // namespace
+
+namespace
+{
+// Holds the feeder at its report of the stream's end until released, so that
+// a key can come in between; every wait is bounded.
+class FeederAtItsEnd
+{
+public:
+	FeederAtItsEnd()
+	{
+		setWorkerReportHook([this](EngineEvent event) {
+			if (event != EngineEvent::ended)
+				return;
+			std::unique_lock<std::mutex> lock(m_mutex);
+			m_arrived = true;
+			m_changed.notify_all();
+			m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_released; });
+		});
+	}
+	~FeederAtItsEnd()
+	{
+		release();
+		setWorkerReportHook(nullptr);
+	}
+	bool arrived()
+	{
+		std::unique_lock<std::mutex> lock(m_mutex);
+		return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_arrived; });
+	}
+	void release()
+	{
+		std::lock_guard<std::mutex> lock(m_mutex);
+		m_released = true;
+		m_changed.notify_all();
+	}
+
+private:
+	std::mutex m_mutex;
+	std::condition_variable m_changed;
+	bool m_arrived = false, m_released = false;
+};
+
+struct PauseAtTheEndCase
+{
+	const char *what;
+	// The feeder reports the end while the pause box comes up (between the key
+	// seeing STATUS_PLAYING and the pause taking hold); otherwise the pause
+	// comes while the end plays out.
+	bool duringTheKey;
+};
+
+class PauseAtTheEndTest : public SessionTest, public ::testing::WithParamInterface<PauseAtTheEndCase>
+{
+};
+
+// A pause pressed as the stream ends has nothing left to hold: the stream
+// still winds down completely (VLC's list emptied, the decoder flushed and not
+// left paused, the stream and its display gone), the pause ends with it and
+// the next file starts.
+TEST_P(PauseAtTheEndTest, ThePauseEndsWithTheStreamAndTheNextFileStarts)
+{
+	const PauseAtTheEndCase &c = GetParam();
+	holdClock = false;
+	auto window = openBrowser();
+	runInside(*window, [&] {
+		FeederAtItsEnd feeder;
+		press({RcKey::down, RcKey::ok});
+		ASSERT_EQ(STATUS_STARTED, engine->status.load());
+		ASSERT_TRUE(feeder.arrived());
+		runFor(1800);
+		ASSERT_EQ(STATUS_PLAYING, engine->status.load());
+		vlc.clearRequests();
+		Decoder::clearHistory();
+
+		if (c.duringTheKey)
+		{
+			StreamPlayback *stream = engine->stream();
+			bool released = false;
+			eWidget::setRepaintHook([&](eWidget *w) {
+				if (released || w != window->pauseBox.get() || !w->isVisible())
+					return;
+				released = true;
+				feeder.release();
+				EXPECT_TRUE(stream->waitForReports(0, std::chrono::seconds(30)));
+			});
+			press({RcKey::yellow});
+			eWidget::setRepaintHook(nullptr);
+		}
+		else
+		{
+			feeder.release();
+			ASSERT_TRUE(runUntilTrue([&] { return engine->stream() && engine->stream()->playOut; }, 1000));
+			press({RcKey::yellow});
+		}
+		EXPECT_EQ(STATUS_PAUSED, engine->status.load());
+		EXPECT_TRUE(window->pauseBox->isVisible());
+
+		ASSERT_TRUE(runUntilTrue([&] { return playedInputs().size() == 1; }, 100000));
+	});
+	EXPECT_EQ(eQUELT::quote("/media/films/b.mpg"), playedInputs().at(0));
+	// The pause, the wind-down's emptying of VLC's list, then the next start.
+	std::vector<eString> web = vlc.webSteps();
+	ASSERT_GE(web.size(), 5u) << ::testing::PrintToString(web);
+	EXPECT_EQ((std::vector<eString>{"pl_pause", "pl_empty", "pl_stop", "pl_empty", "in_play"}),
+		std::vector<eString>(web.begin(), web.begin() + 5));
+	// The wind-down flushed the decoder before the next start did; no pause of
+	// the feeder outlived the stream.
+	std::vector<std::string> calls = Decoder::history();
+	auto set = std::find_if(calls.begin(), calls.end(), [](const std::string &call) { return call.rfind("Set", 0) == 0; });
+	EXPECT_EQ(2, std::count(calls.begin(), set, "Flush")) << ::testing::PrintToString(calls);
+	EXPECT_EQ(std::count(calls.begin(), set, "Pause"), std::count(calls.begin(), set, "Resume"));
+	EXPECT_FALSE(window->pauseBox->isVisible());
+	EXPECT_FALSE(paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, PauseAtTheEndTest,
+	::testing::Values(PauseAtTheEndCase{"theEndComesWhileThePauseKeyIsHandled", true},
+		PauseAtTheEndCase{"thePauseComesDuringThePlayOut", false}),
+	[](const ::testing::TestParamInfo<PauseAtTheEndCase> &info) { return std::string(info.param.what); });
+} // namespace
