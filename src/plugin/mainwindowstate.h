@@ -10,7 +10,11 @@ class eLabel;
 // parameters and the widgets it made at start-up. GUI thread only; initial values
 // and reset in plugin/globalstate.h.
 
-// -- Connection to VLC and the request parameters.
+// -- Connection to VLC and the request parameters. server and send_parms are the
+// main window's copy of the active server set, taken once when the window
+// starts (init); the browse and status requests use them, so a server set
+// changed later reaches them at the next start of the plug-in. The engine keeps
+// its own copy (eQUELTEngine::activeServer), read afresh by every start and stop.
 extern bool CONNECTION;                // a server set is configured and VLC answered
 extern serverConfig_stream server;     // copy of the active server set
 extern eString send_parms[10];         // ip, web port, stream port, "user:pass"
