@@ -71,10 +71,20 @@ void eQUELTEngine::control(eString command, eString file, int number)
 		playNow(file, true, number);
 	else if (command == "stop" || command == "terminate")
 		stopNow();
-	else if (command == "rew")
-		sendRequest2VLC_stream(eString::format("requests/status.xml?command=seek&val=%%2D%dm", number));
-	else if (command == "ffw")
-		sendRequest2VLC_stream(eString::format("requests/status.xml?command=seek&val=%%2B%dm", number));
+	else if (command == "rew" || command == "ffw")
+	{
+		// A file on a dialect that takes input options starts anew at the new
+		// position: a seek within VLC's stream would send seconds of the old
+		// position first, with no mark where the new one begins. Discs, and
+		// VLC's classic interface, seek in VLC.
+		const bool forward = command == "ffw";
+		double at = 0;
+		if (playback && playback->isFile && viewerPosition(at))
+			restartStream(at + (forward ? 60.0 : -60.0) * number);
+		else
+			sendRequest2VLC_stream(
+				eString::format("requests/status.xml?command=seek&val=%%%s%dm", forward ? "2B" : "2D", number));
+	}
 	else if (command == "srew" || command == "sffw")
 		// VLC stops sending; the feeder sees the stream run dry and ends the
 		// play-back, and the main window then starts the entry it has chosen.

@@ -64,8 +64,19 @@ int portNumber_stream(const eString &text);
 // and port, trying up to seconds x 100 times 40 ms apart; -1 when none came.
 int tcpOpen_stream(eString address, int port, int seconds);
 // Pre-buffers from socket into the stream's buffer until it holds target bytes
-// or the data stops; the bytes then held.
-int bufferVLC(StreamPlayback &stream, int socket, int target);
+// or the data stops; the bytes then held. With a start point (seconds of the
+// stream's own clock, 0 for none) it ends as soon as the buffer covers that
+// much, and the progress shows the way there; reached tells whether it did.
+int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint = 0, bool *reached = nullptr);
+// The stream a start with a lead waits for before the decoder gets it.
+constexpr double fastStartSeconds = 2.0;
+// The lead a start asks of VLC (:file-caching, ms) for a pre-buffer target of
+// targetBytes at rateKbits (video plus audio of the transcoding; 0 when the
+// input is not transcoded): what the target holds at that rate, kept below
+// what VLC's output keeps for a client that lags (5 MB, less a margin) even
+// at twice the rate, at most 60 s. An input without a rate gets a fixed lead.
+int startLeadMs(int targetBytes, int rateKbits);
+constexpr int untranscodedLeadMs = 10000;
 
 // The streaming engine: takes the main window's command words, asks VLC for a
 // transcoded stream, pre-buffers it and feeds it to the decoder.
@@ -96,7 +107,9 @@ public:
 	// The stream of a new start, with its progress display shown; a stream still
 	// here goes first.
 	StreamPlayback &beginStream();
-	eString sout_stream(eString mrl);
+	// With startSeconds above 0 the input starts there (dialects that take
+	// input options; see PlayOptions), and a file gets its lead.
+	eString sout_stream(eString mrl, int startSeconds = -1);
 	// One request to VLC's web interface (path without the leading slash): 0 when
 	// the answer holds "HTTP/1.0 200 OK", negative otherwise.
 	int sendRequest2VLC_stream(eString path);
@@ -152,6 +165,12 @@ public:
 	// ahead of the picture. 0 without a stream. GUI thread.
 	double heldSeconds();
 
+	// Where the viewer is in the input, in seconds: where this section of the
+	// stream began plus the stream's clock the decoder has been given. Only on
+	// a dialect that restarts for a seek, while a stream plays and its clock is
+	// known; false otherwise (VLC's own time is then all there is). GUI thread.
+	bool viewerPosition(double &seconds);
+
 	// Read by any thread; written by handle() alone.
 	EngineStatus status{STATUS_IDLE};
 	// The settings store; loaded afresh by every command containing "start" and
@@ -174,6 +193,12 @@ private:
 	// (after the play-out of its end): the worker threads ended, the requests to
 	// VLC, the box side reset, the stream gone. from is the status it left.
 	void tearDownStream(bool onRequest, int from);
+	// A seek on a dialect that takes input options: the input starts anew at
+	// seconds on a new connection, what the buffer and the decoder hold of the
+	// old position is dropped, and the new one comes through the fast start.
+	void restartStream(double seconds);
+	// The requests and the stream of one section; 0 or playStream's failure.
+	int startSection(int startSeconds);
 	// Starts the play-out after the end (or stall) of the current connection.
 	void startPlayOut(unsigned connection);
 	void hideProgressDisplay();

@@ -82,6 +82,8 @@ void StreamPlayback::pvrThread_stream()
 	const EngineStatus &status = eQUELTEngine::getInstance()->status;
 	// The feeder has paused the decoder; the feeder's own.
 	bool paused1 = false;
+	// The stream's clock over what went to the decoder.
+	StreamClock written;
 	raisePriority_stream();
 
 	auto lastData = SteadyClock::now();
@@ -159,6 +161,9 @@ void StreamPlayback::pvrThread_stream()
 			bufferChanged.notify_all();
 		lastData = SteadyClock::now();
 		writeBlock(piece.data(), n);
+		written.feed(piece.data(), size_t(n));
+		if (written.seenPcr())
+			playedSeconds = written.spanSeconds();
 	}
 
 	// Whatever ended the feeder, a decoder it paused plays again: a stop from a

@@ -8,6 +8,7 @@
 #include "host/econfig.h"
 #include "host/eservice.h"
 #include "host/log.h"
+#include "vlc/vlcdialect.h"
 
 int eQUELTEngine::audioType(const eString &mrl, int ac3, int ac3default)
 {
@@ -38,9 +39,13 @@ int eQUELTEngine::playStream(eString mrl)
 		return -1;
 	updateBufferingInfos(8);
 
+	// With a lead from VLC the decoder starts once the buffer covers a couple of
+	// seconds of the stream; the receiver then fills it on to the target.
+	const bool early = activeVlcDialect().takesInputOptions();
 	int target = INITIALBUFFER;
-	int held = bufferVLC(stream, stream.streamFd(), target);
-	if (held < target / 2)
+	bool reached = false;
+	int held = bufferVLC(stream, stream.streamFd(), target, early ? fastStartSeconds : 0, &reached);
+	if (!reached && held < target / 2)
 	{
 		eDebug("[quelt]: too little data for a start: %d of %d bytes", held, target);
 		stream.closeConnection();

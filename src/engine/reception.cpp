@@ -79,8 +79,23 @@ int eQUELTEngine::requestStream()
 	return 0;
 }
 
-int bufferVLC(StreamPlayback &stream, int socket, int target)
+int startLeadMs(int targetBytes, int rateKbits)
 {
+	if (rateKbits <= 0)
+		return untranscodedLeadMs;
+	const double bytesPerMs = rateKbits / 8.0;
+	// VLC's HTTP output keeps 5,000,000 bytes for each client; a client further
+	// behind loses data.
+	const double lagRoom = 4500000.0;
+	double lead = std::min(targetBytes / bytesPerMs, (targetBytes + lagRoom) / (2 * bytesPerMs));
+	return int(std::clamp(lead, 0.0, 60000.0));
+}
+
+int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint, bool *reached)
+{
+	StreamClock clock;
+	if (reached)
+		*reached = false;
 	int block = streamBlockSize_stream();
 	BLOCKSIZE = block;
 	std::vector<char> data(block);
@@ -90,7 +105,7 @@ int bufferVLC(StreamPlayback &stream, int socket, int target)
 	long emptyReceives = 0;
 	int ready = 1;
 	auto idleSince = std::chrono::steady_clock::now();
-	while (ready > 0 && held < target)
+	while (ready > 0 && held < target && !(startPoint > 0 && clock.spanSeconds() >= startPoint))
 	{
 		// The idle rule in slices, so that an Exit during the start is seen.
 		int idleMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -128,10 +143,23 @@ int bufferVLC(StreamPlayback &stream, int socket, int target)
 			held = stream.tsBuffer_Stream.size();
 		}
 		long long q = (static_cast<long long>(target) - held) * 100 / target;
+		int percent = static_cast<int>(100.0 - 0.92 * static_cast<double>(q));
+		if (startPoint > 0)
+		{
+			// The way to the start point, by the stream's clock or by the bytes,
+			// whichever is further.
+			clock.feed(data.data(), size_t(n));
+			double toStart = std::min(clock.spanSeconds() / startPoint, 1.0);
+			percent = std::max(percent, static_cast<int>(8 + 92 * toStart));
+		}
 		if (stream.display)
-			stream.display->update(static_cast<int>(100.0 - 0.92 * static_cast<double>(q)));
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			stream.display->update(percent);
+		// A lead comes in a burst: no pause between its blocks.
+		if (startPoint <= 0)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
+	if (reached)
+		*reached = startPoint > 0 && clock.spanSeconds() >= startPoint;
 	return held;
 }
 

@@ -124,6 +124,11 @@ void StreamPlayback::closeConnection()
 
 void StreamPlayback::startThreads()
 {
+	m_threadSection = section;
+	playedSeconds = -1;
+	// Tokens of threads that ended before (a restart) are asked afresh.
+	m_receiverStop.reset();
+	m_pvrStop.reset();
 	if (!m_receiver.joinable())
 	{
 		if (!startThread(m_receiver, [this] { receiverThread_stream(); }))
@@ -185,7 +190,7 @@ void StreamPlayback::postReport(EngineEvent event, unsigned connection)
 	}
 	if (hook)
 		hook(event);
-	StreamTag tag{section, connection};
+	StreamTag tag{m_threadSection, connection};
 	if (eApp)
 		eApp->post([event, tag] { eQUELTEngine::getInstance()->report(event, tag); });
 	else

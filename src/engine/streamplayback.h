@@ -12,8 +12,10 @@
 #include "engine/progressdisplay.h"
 #include "engine/statustransitions.h"
 #include "engine/stoptoken.h"
+#include "engine/streamclock.h"
 #include "engine/streamintake.h"
 #include "host/eiobuffer.h"
+#include "host/estring.h"
 
 class eTimer;
 
@@ -53,8 +55,20 @@ public:
 	StreamPlayback(const StreamPlayback &) = delete;
 	StreamPlayback &operator=(const StreamPlayback &) = delete;
 
-	// Counted up by the engine for every start; reports carry it.
-	const unsigned section;
+	// The section of the stream that plays now: counted up by the engine for
+	// every start and every restart (a seek), so that a report of an earlier
+	// section is dropped. GUI thread; the worker threads take it when they start.
+	unsigned section;
+	// Where this section began in the input, in seconds (the start time asked
+	// of VLC, or 0). GUI thread.
+	double sectionStart = 0;
+	// The input and whether it is a file (a disc seeks through VLC). GUI thread.
+	eString mrl;
+	bool isFile = true;
+	// Seconds of the stream's own clock that the feeder has handed to the
+	// decoder in this section, -1 while no clock has been seen; written by the
+	// feeder, read by the GUI thread.
+	std::atomic<double> playedSeconds{-1};
 
 	// -- The buffer between the receiver and the feeder. Every operation on it is
 	// made with bufferMutex held, and the mutex is never held across a socket or
@@ -134,6 +148,7 @@ private:
 	unsigned m_installed = 0;   // -- GUI thread
 	unsigned long m_reports = 0; // -- bufferMutex
 
+	unsigned m_threadSection = 0; // -- GUI thread before the threads start; read by them
 	std::thread m_receiver; // -- GUI thread
 	std::thread m_pvr;      // -- GUI thread
 	// Each set by the GUI thread to end its thread, read by that thread; the

@@ -4,7 +4,12 @@
 
 #include "engine/engine.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/startcancel.h"
+#include "host/decoder.h"
+#include "host/mainloop.h"
 #include "host/log.h"
 #include "vlc/vlcdialect.h"
 
@@ -25,7 +30,7 @@ bool endsWithAny(const eString &text, std::initializer_list<const char *> ending
 }
 } // namespace
 
-eString eQUELTEngine::sout_stream(eString mrl)
+eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 {
 	eString chain = "#";
 	isStream = true;
@@ -91,7 +96,22 @@ eString eQUELTEngine::sout_stream(eString mrl)
 	}
 	chain += "std{access=http,mux=ts,dst=:" + server.streamPort + "/dboxstream}";
 
-	eString path = activeVlcDialect().playRequest(mrl, chain);
+	// A file gets a lead that fills the pre-buffer within seconds (discs have a
+	// caching option of their own, left as VLC has it).
+	PlayOptions options;
+	options.startSeconds = startSeconds;
+	if (category == "File")
+	{
+		int rate = 0;
+		if (!isStream)
+			rate = atoi(setup.audiorate.c_str());
+		else if (setup.videotranscode)
+			rate = atoi(setup.videorate.c_str()) + (setup.audiotranscode ? atoi(setup.audiorate.c_str()) : 0);
+		options.cachingMs = startLeadMs(isStream ? INITIALBUFFER.load() : videoBlockSize / 2, rate);
+	}
+	if (playback)
+		playback->isFile = category == "File";
+	eString path = activeVlcDialect().playRequest(mrl, chain, options);
 	eDebug("[quelt]: sout: %s", path.c_str());
 	return path;
 }
@@ -122,6 +142,69 @@ StreamPlayback &eQUELTEngine::beginStream()
 	return *playback;
 }
 
+bool eQUELTEngine::viewerPosition(double &seconds)
+{
+	if (!playback || !activeVlcDialect().takesInputOptions() || !playback->threadsRunning())
+		return false;
+	double played = playback->playedSeconds;
+	if (played < 0)
+		return false;
+	seconds = playback->sectionStart + played;
+	return true;
+}
+
+int eQUELTEngine::startSection(int startSeconds)
+{
+	if (sendRequest2VLC_stream(pathStop) < 0)
+		setErrorStatus();
+	updateBufferingInfos(2);
+	if (sendRequest2VLC_stream(pathEmpty) < 0)
+		setErrorStatus();
+	updateBufferingInfos(4);
+	if (sendRequest2VLC_stream(sout_stream(playback->mrl, startSeconds)) < 0)
+		setErrorStatus();
+	updateBufferingInfos(6);
+	return playStream(playback->mrl);
+}
+
+void eQUELTEngine::restartStream(double seconds)
+{
+	startcancel::Scope cancellable;
+	StreamPlayback &stream = *playback;
+	const int at = int(std::max(0.0, seconds));
+	eDebug("[quelt]: the stream starts again at %d s", at);
+
+	// Nothing of the old position may reach the decoder: the threads, the
+	// connection and the buffer go, the decoder drops what it holds, and a
+	// report of the old section still on its way is dropped.
+	stream.endThreads();
+	stream.playOut.reset();
+	{
+		std::lock_guard<std::mutex> lock(stream.bufferMutex);
+		stream.tsBuffer_Stream.clear();
+		stream.streamIntake.begin(StreamIntake::Clock::now());
+	}
+	Decoder::Flush();
+	stream.section = ++sections;
+	stream.sectionStart = at;
+
+	for (int attempt = 0; attempt <= maxRetries; ++attempt)
+	{
+		stream.display = std::make_unique<ProgressDisplay>();
+		stream.display->show();
+		int played = startSection(at);
+		if (startcancel::requested())
+		{
+			cancelStart();
+			return;
+		}
+		if (played == 0)
+			return;
+		eDebug("[quelt]: the stream could not be started again, attempt %d", attempt + 1);
+	}
+	setErrorStatus();
+}
+
 void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 {
 	// Every wait below gives way to an Exit; the stop then runs as from the list.
@@ -133,8 +216,14 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 		return true;
 	};
 
-	beginStream();
+	StreamPlayback &stream = beginStream();
 	handle(EngineEvent::startBegun);
+	stream.mrl = mrl;
+	// Where VLC takes input options, the start offset is the input's start time
+	// (no seek after the beginning), and the stream port is asked at once.
+	const bool withOptions = activeVlcDialect().takesInputOptions();
+	const int startSeconds = withOptions && withSeek ? minutes * 60 : -1;
+	stream.sectionStart = startSeconds > 0 ? startSeconds : 0;
 
 	if (sendRequest2VLC_stream(pathStop) < 0)
 		setErrorStatus();
@@ -150,12 +239,17 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 	updateBufferingInfos(4);
 	waitMs(20);
 
-	if (sendRequest2VLC_stream(sout_stream(mrl)) < 0)
+	if (sendRequest2VLC_stream(sout_stream(mrl, startSeconds)) < 0)
 		setErrorStatus();
 	if (cancelled())
 		return;
 
-	if (withSeek)
+	if (withOptions)
+	{
+		// Nothing to wait for: the stream's connection attempts cover the time
+		// VLC takes to open its port.
+	}
+	else if (withSeek)
 	{
 		waitMs(100);
 		if (sendRequest2VLC_stream(eString::format("requests/status.xml?command=seek&val=%%2B%dm", minutes)) < 0)

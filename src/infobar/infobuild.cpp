@@ -10,6 +10,7 @@
 #include "infobar/infobartimes.h"
 #include "infobar/infostate.h"
 #include "infobar/receivertime.h"
+#include "infobar/viewerstatus.h"
 #include "plugin/seekstate.h"
 #include "session/sessionstate.h"
 #include "vlc/vlcstatus.h"
@@ -86,7 +87,7 @@ void eQUELTInfo::init()
 	prepareLayoutElements();
 	buildFromSkin();
 	VlcStatus status;
-	status.fetch();
+	fetchViewerStatus(status);
 	showPosition(status);
 	showFileOnLcd();
 	addActionMap(&i_cursorActions->map);

@@ -6,6 +6,7 @@
 #include "host/mainloop.h"
 #include "infobar/infostate.h"
 #include "infobar/receivertime.h"
+#include "infobar/viewerstatus.h"
 #include "plugin/equelt.h"
 #include "vlc/vlcstatus.h"
 
@@ -20,7 +21,7 @@ const long infoLineIntervalMs = 300000;
 int eQUELT::readInfos()
 {
 	VlcStatus status;
-	if (!status.fetch())
+	if (!fetchViewerStatus(status))
 		return 0;
 	long long left = static_cast<long long>(status.length) - status.time;
 	return static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));

@@ -47,6 +47,7 @@ void eQUELT::noteStop()
 	report.hasLength = status.hasLength;
 	report.length = status.length;
 	report.heldSeconds = eQUELTEngine::getInstance()->heldSeconds();
+	report.hasPosition = eQUELTEngine::getInstance()->viewerPosition(report.position);
 	const ResumePoint point = judgeStop(report);
 	if (point.verdict == ResumePoint::Verdict::keep)
 	{
@@ -61,8 +62,12 @@ void eQUELT::noteStop()
 		offset = point.minutes;
 		table.remember(key, offset);
 		table.save(tablePath());
-		eDebug("[quelt]: resume %s at %d min (VLC at %d s, %.1f s held)", key.path.c_str(), offset, report.time,
-			report.heldSeconds);
+		if (report.hasPosition)
+			eDebug("[quelt]: resume %s at %d min (seen up to %.1f s, VLC at %d s)", key.path.c_str(), offset,
+				report.position, report.time);
+		else
+			eDebug("[quelt]: resume %s at %d min (VLC at %d s, %.1f s held)", key.path.c_str(), offset, report.time,
+				report.heldSeconds);
 	}
 	else
 	{

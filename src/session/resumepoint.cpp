@@ -13,7 +13,10 @@ ResumePoint judgeStop(const StopReport &report)
 	// VLC's time is ahead of the picture by what is held: taking it off starts a
 	// resume a little early rather than late.
 	double held = std::isfinite(report.heldSeconds) ? std::clamp(report.heldSeconds, 0.0, double(report.time)) : 0.0;
-	const int seen = int(std::floor(double(report.time) - held));
+	int seen = int(std::floor(double(report.time) - held));
+	if (report.hasPosition && std::isfinite(report.position) && report.position >= 0 &&
+		report.position <= longestFileSeconds)
+		seen = int(std::floor(report.position));
 	if (seen < resumeHeadSeconds || (knownLength && seen >= report.length - resumeTailSeconds))
 	{
 		point.verdict = ResumePoint::Verdict::forget;

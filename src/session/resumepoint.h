@@ -11,6 +11,11 @@ struct StopReport
 	int length = 0; // seconds
 	// Seconds of the stream the plug-in still held unplayed.
 	double heldSeconds = 0;
+	// Where the viewer was by the stream's own clock (see
+	// eQUELTEngine::viewerPosition), when known: it then counts instead of
+	// VLC's time less what was held, which is off by up to VLC's lead.
+	bool hasPosition = false;
+	double position = 0;
 };
 
 struct ResumePoint
@@ -31,8 +36,8 @@ inline constexpr int longestFileSeconds = 7 * 24 * 3600;
 inline constexpr int resumeHeadSeconds = 60;
 inline constexpr int resumeTailSeconds = 120;
 
-// The position the viewer saw, VLC's time less what the plug-in still held,
-// in whole minutes rounded down; or why there is none.
+// The position the viewer saw (by the stream's clock, or VLC's time less what
+// the plug-in still held), in whole minutes rounded down; or why there is none.
 ResumePoint judgeStop(const StopReport &report);
 
 #endif

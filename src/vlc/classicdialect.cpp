@@ -79,7 +79,9 @@ public:
 	}
 
 	// The output chain rides in the input value, behind an escaped space.
-	eString playRequest(const eString &quotedInput, const eString &chain) const override
+	bool takesInputOptions() const override { return false; }
+
+	eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &) const override
 	{
 		return "requests/status.xml?command=in_play&input=" + quotedInput + "%20%3Asout%3D" + chain;
 	}

@@ -1,5 +1,6 @@
 // The Lua web interface of VLC 2 and 3.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -76,9 +77,20 @@ public:
 
 	// Options after a space in the input would be taken as part of the file
 	// name here; the output chain goes in an option of its own.
-	eString playRequest(const eString &quotedInput, const eString &chain) const override
+	bool takesInputOptions() const override { return true; }
+
+	// Every option is a parameter of its own; VLC's Lua interface hands them
+	// all to the input.
+	eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &options) const override
 	{
-		return "requests/status.xml?command=in_play&input=" + quotedInput + "&option=" + queryValue(":sout=" + chain);
+		eString path =
+			"requests/status.xml?command=in_play&input=" + quotedInput + "&option=" + queryValue(":sout=" + chain);
+		if (options.cachingMs >= 0)
+			path += "&option=" + queryValue(eString::format(":file-caching=%d", std::min(options.cachingMs, 60000)));
+		if (options.startSeconds > 0)
+			path += "&option=" + queryValue(eString::format(":start-time=%d", options.startSeconds)) + "&option=" +
+					queryValue(":input-fast-seek");
+		return path;
 	}
 
 	// Here the position is a fraction of the length.

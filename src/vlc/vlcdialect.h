@@ -23,6 +23,18 @@ public:
 // of VLC 0.8 and the Lua one of VLC 2 and 3. Everything the plug-in says to VLC
 // or reads from it in a way that depends on the generation goes through the
 // active dialect, so the rest of the plug-in is written once.
+// What a start asks of VLC's input besides the output chain, where the dialect
+// takes input options (VlcDialect::takesInputOptions).
+struct PlayOptions
+{
+	// :file-caching, in ms (0 to 60000): VLC sends that much of the file at
+	// transcoding speed first, then keeps that lead; -1 leaves VLC's default.
+	int cachingMs = -1;
+	// :start-time, in seconds, with :input-fast-seek (the key frame before it);
+	// -1 from the beginning.
+	int startSeconds = -1;
+};
+
 class VlcDialect
 {
 public:
@@ -60,8 +72,16 @@ public:
 	virtual EntryKind entryKind(const char *type) const = 0;
 
 	// The request path, without its leading slash, that has VLC play quotedInput
-	// transcoded by chain ("#transcode{...}:std{...}").
-	virtual eString playRequest(const eString &quotedInput, const eString &chain) const = 0;
+	// transcoded by chain ("#transcode{...}:std{...}"), with options where the
+	// dialect takes them (the classic one ignores them).
+	virtual eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &options) const = 0;
+	eString playRequest(const eString &quotedInput, const eString &chain) const
+	{
+		return playRequest(quotedInput, chain, PlayOptions());
+	}
+	// Whether VLC takes input options with a start (the Lua interface): the
+	// plug-in then starts with a lead, plays early, and seeks by restarting.
+	virtual bool takesInputOptions() const = 0;
 
 	// The percentage played, 0 to 100, from the text of the status answer's
 	// position element.

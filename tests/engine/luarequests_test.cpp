@@ -66,13 +66,70 @@ TEST_F(LuaRequestsTest, TheClassicDialectSendsItsCommandsBare)
 	EXPECT_EQ("", vlc.requests()[0].header("Authorization"));
 }
 
-TEST_F(LuaRequestsTest, ThePlayRequestPutsTheOutputChainInAnOption)
+struct PlayRequestCase
 {
-	load("lua");
-	eString path = engine->sout_stream("%2ffilms%2fa%2empg");
-	EXPECT_EQ(eString::format("requests/status.xml?command=in_play&input=%%2ffilms%%2fa%%2empg&option=:sout%%3D%%23"
-							  "std{access%%3Dhttp,mux%%3Dts,dst%%3D:%d/dboxstream}",
-				  vlc.streamPort()),
-		path);
+	const char *what;
+	const char *api;
+	const char *mrl;
+	int startSeconds;
+	const char *options; // what follows the output chain's option
+};
+
+// The output chain in an option of its own; where VLC takes input options, a
+// file's lead (file-caching) and a start time; the classic request as it was.
+TEST_F(LuaRequestsTest, ThePlayRequestCarriesTheChainTheLeadAndTheStart)
+{
+	const PlayRequestCase cases[] = {
+		// No setup: an untranscoded input, with the fixed lead.
+		{"a file", "lua", "%2ffilms%2fa%2empg", -1, "&option=:file-caching%3D10000"},
+		{"a file from 12 minutes on", "lua", "%2ffilms%2fa%2empg", 720,
+			"&option=:file-caching%3D10000&option=:start-time%3D720&option=:input-fast-seek"},
+		// A disc keeps VLC's own caching.
+		{"a disc chapter", "lua", "dvdsimple:D:@1:03-", -1, ""},
+		{"the classic interface", "classic", "%2ffilms%2fa%2empg", 720, ""},
+	};
+	for (const PlayRequestCase &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		load(c.api);
+		eString path = engine->sout_stream(c.mrl, c.startSeconds);
+		eString chain = eString::format("std{access=http,mux=ts,dst=:%d/dboxstream}", vlc.streamPort());
+		if (eString(c.api) == "lua")
+		{
+			eString quotedChain = chain;
+			for (size_t at = 0; (at = quotedChain.find('=', at)) != eString::npos; at += 3)
+				quotedChain.replace(at, 1, "%3D");
+			EXPECT_EQ("requests/status.xml?command=in_play&input=" + eString(c.mrl) + "&option=:sout%3D%23" +
+						  quotedChain + c.options,
+				path);
+		}
+		else
+			EXPECT_EQ("requests/status.xml?command=in_play&input=" + eString(c.mrl) + "%20%3Asout%3D#" + chain, path);
+	}
+}
+
+// The lead fills the pre-buffer at the transcoding's rate, but VLC's output
+// keeps only 5 MB for a client that lags: even at twice the rate the lead
+// stays within the buffer and that room.
+TEST(StartLeadTest, FillsTheTargetWithinWhatVlcKeeps)
+{
+	const struct
+	{
+		int target, rate, lead;
+	} cases[] = {
+		{16 * videoBlockSize, 1216, 27546}, // the default buffer, MPEG-2 at 1024 and audio at 192
+		{4 * videoBlockSize, 1216, 6886},
+		{25 * videoBlockSize, 1216, 36323}, // held back by VLC's room for a lagging client
+		{25 * videoBlockSize, 100, 60000},  // VLC takes at most 60 s
+		{videoBlockSize / 2, 192, 5452},    // pure audio
+		{16 * videoBlockSize, 0, untranscodedLeadMs},
+	};
+	for (const auto &c : cases)
+	{
+		SCOPED_TRACE(eString::format("%d bytes at %d kbit/s", c.target, c.rate));
+		EXPECT_EQ(c.lead, startLeadMs(c.target, c.rate));
+		// Twice as many bytes as the rate says still fit.
+		EXPECT_LE(2.0 * c.lead * c.rate / 8.0, c.target + 4500000.0 + 1);
+	}
 }
 } // namespace
