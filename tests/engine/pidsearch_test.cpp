@@ -203,3 +203,49 @@ TEST_F(PidSearchTest, PureAudioReadsQuarterTargets)
 	stream.closeConnection();
 }
 } // namespace
+
+namespace
+{
+struct StartPointCase
+{
+	const char *what;
+	eString payload;
+	bool holdAfter; // the sender then stalls instead of closing
+	bool reached;
+};
+
+// With a lead, pre-buffering ends once the buffer covers the start point by the
+// stream's own clock, long before the target; without that clock, or when the
+// data stops short of it, the target and the idle rule hold as before.
+TEST_F(PidSearchTest, AStartPointEndsPrebufferingByTheStreamsClock)
+{
+	const int target = 4 * videoBlockSize; // 5568 packets
+	const TsClock tenthSeconds{100, 2700000};
+	const StartPointCase cases[] = {
+		{"a burst of 3 s", tsClockedStream(3000, tenthSeconds), false, true},
+		{"no clock in the stream", tsStream(3000), false, false},
+		{"1 s of it, then nothing", tsClockedStream(1200, tenthSeconds), true, false},
+	};
+	for (const StartPointCase &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		vlc.setStreamData(served(c.payload));
+		vlc.setStreamHoldAfter(c.holdAfter ? droppedWithHead() + c.payload.size() : 0);
+		StreamPlayback &stream = engine->beginStream();
+		ASSERT_EQ(engine->requestStream(), 0);
+		bool reached = !c.reached;
+		int held = bufferVLC(stream, stream.streamFd(), target, fastStartSeconds, &reached);
+		EXPECT_EQ(c.reached, reached);
+		EXPECT_LT(held, target);
+		if (c.reached)
+		{
+			// Two seconds are 2000 packets of this stream; a read may bring more.
+			EXPECT_GE(held, 2000 * 188);
+			EXPECT_EQ("100%", display()->epT->getText());
+		}
+		else
+			EXPECT_EQ(size_t(held), c.payload.size());
+		stream.closeConnection();
+	}
+}
+} // namespace

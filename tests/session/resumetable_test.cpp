@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -202,6 +204,16 @@ StopReport report(int time, int length, double held = 0)
 	return r;
 }
 
+// With the position the picture was at by the stream's clock; VLC's time runs
+// up to its lead ahead of it.
+StopReport seenAt(double position, int time, int length)
+{
+	StopReport r = report(time, length, 30);
+	r.hasPosition = true;
+	r.position = position;
+	return r;
+}
+
 TEST(ResumePoint, AStopGivesTheMinutesTheViewerSawOrForgetsNearEitherEnd)
 {
 	using V = ResumePoint::Verdict;
@@ -238,6 +250,12 @@ TEST(ResumePoint, AStopGivesTheMinutesTheViewerSawOrForgetsNearEitherEnd)
 		{"no time", noTime, V::keep, 0},
 		{"a negative time", report(-2550, 5400), V::keep, 0},
 		{"a huge time", report(2000000000, 2000000001), V::keep, 0},
+		{"the picture's position, VLC a lead ahead", seenAt(2519.8, 2550, 5400), V::remember, 41},
+		{"the picture's position in the first minute", seenAt(59.9, 90, 5400), V::forget, 0},
+		{"the picture's position before the last two minutes", seenAt(5279, 5300, 5400), V::remember, 87},
+		{"no number for the position: VLC's time less what was held", seenAt(std::nan(""), 2550, 5400), V::remember,
+			42},
+		{"a position past any file: VLC's time less what was held", seenAt(1e12, 2550, 5400), V::remember, 42},
 	};
 	for (const auto &c : cases)
 	{

@@ -43,6 +43,43 @@ eString streamPacket(long index, int vpid, int apid, int audioId)
 }
 } // namespace
 
+eString tsPcrPacket(int pid, int64_t pcr)
+{
+	eString p = tsPacket(pid, -1, 7, 0xFF);
+	p[3] = char(0x20); // adaptation field only
+	p[4] = char(183);
+	p[5] = char(0x10); // PCR flag
+	int64_t base = (pcr / 300) & ((int64_t(1) << 33) - 1);
+	int ext = int(pcr % 300);
+	p[6] = char(base >> 25);
+	p[7] = char(base >> 17);
+	p[8] = char(base >> 9);
+	p[9] = char(base >> 1);
+	p[10] = char(((base & 1) << 7) | 0x7E | (ext >> 8));
+	p[11] = char(ext & 0xFF);
+	return p;
+}
+
+namespace
+{
+// Packet index of the stream, or its clock's PCR packet in its place.
+eString clockedPacket(long index, const TsClock &clock, int vpid, int apid)
+{
+	if (clock.packetsPerPcr > 0 && index % clock.packetsPerPcr == 1)
+		return tsPcrPacket(vpid, clock.firstPcr + (index / clock.packetsPerPcr) * clock.pcrStep);
+	return streamPacket(index, vpid, apid, 0xC0);
+}
+} // namespace
+
+eString tsClockedStream(int count, TsClock clock, int vpid, int apid)
+{
+	eString out;
+	out.reserve(size_t(count) * tsPacketSize);
+	for (long i = 0; i < count; ++i)
+		out += clockedPacket(i, clock, vpid, apid);
+	return out;
+}
+
 eString tsStream(int count, int vpid, int apid, int audioId)
 {
 	eString out;
@@ -64,7 +101,7 @@ size_t EndlessStream::read(char *buffer, size_t max)
 	{
 		if (m_offset == m_packet.size())
 		{
-			m_packet = streamPacket(m_index++, m_vpid, m_apid, 0xC0);
+			m_packet = clockedPacket(m_index++, m_clock, m_vpid, m_apid);
 			m_offset = 0;
 		}
 		size_t n = std::min(max - done, m_packet.size() - m_offset);
