@@ -127,36 +127,43 @@ class FeederAtItsEnd
 public:
 	FeederAtItsEnd()
 	{
-		setWorkerReportHook([this](EngineEvent event) {
+		// The state outlives this object for a feeder that took the hook
+		// before it was taken away.
+		std::shared_ptr<State> state = m_state;
+		setWorkerReportHook([state](EngineEvent event) {
 			if (event != EngineEvent::ended)
 				return;
-			std::unique_lock<std::mutex> lock(m_mutex);
-			m_arrived = true;
-			m_changed.notify_all();
-			m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_released; });
+			std::unique_lock<std::mutex> lock(state->mutex);
+			state->arrived = true;
+			state->changed.notify_all();
+			state->changed.wait_for(lock, std::chrono::seconds(30), [&] { return state->released; });
 		});
 	}
 	~FeederAtItsEnd()
 	{
-		release();
 		setWorkerReportHook(nullptr);
+		release();
 	}
 	bool arrived()
 	{
-		std::unique_lock<std::mutex> lock(m_mutex);
-		return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_arrived; });
+		std::unique_lock<std::mutex> lock(m_state->mutex);
+		return m_state->changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_state->arrived; });
 	}
 	void release()
 	{
-		std::lock_guard<std::mutex> lock(m_mutex);
-		m_released = true;
-		m_changed.notify_all();
+		std::lock_guard<std::mutex> lock(m_state->mutex);
+		m_state->released = true;
+		m_state->changed.notify_all();
 	}
 
 private:
-	std::mutex m_mutex;
-	std::condition_variable m_changed;
-	bool m_arrived = false, m_released = false;
+	struct State
+	{
+		std::mutex mutex;
+		std::condition_variable changed;
+		bool arrived = false, released = false;
+	};
+	std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 struct PauseAtTheEndCase
@@ -207,7 +214,10 @@ TEST_P(PauseAtTheEndTest, ThePauseEndsWithTheStreamAndTheNextFileStarts)
 		}
 		else
 		{
+			// The report is on its way on the real clock; the loop then takes it.
+			StreamPlayback *stream = engine->stream();
 			feeder.release();
+			ASSERT_TRUE(stream->waitForReports(0, std::chrono::seconds(30)));
 			ASSERT_TRUE(runUntilTrue([&] { return engine->stream() && engine->stream()->playOut; }, 1000));
 			press({RcKey::yellow});
 		}
