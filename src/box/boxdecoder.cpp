@@ -205,6 +205,8 @@ bool BoxDecoder::takeRequest()
 		m_setPending = m_flushPending = false;
 	}
 	closeStream();
+	// Whatever the FIFO went without until now ended with its stream.
+	m_dry.streamBegins();
 	if (flush)
 		m_bytesRead += m_fifo.drain();
 	if (set)
@@ -264,9 +266,12 @@ bool BoxDecoder::hold(std::unique_lock<std::mutex> &lock)
 	}
 	m_parked = false;
 	// After a pause the stream goes on from its next frame, not from where the
-	// wall clock has got to meanwhile.
+	// wall clock has got to meanwhile; and the wait for data is no dry run.
 	if (held)
+	{
 		m_clock.reset();
+		m_dry.paused();
+	}
 	bool carryOn = !m_stop && m_requestSerial == m_doneSerial;
 	if (!carryOn)
 		m_interrupted = true;
@@ -286,6 +291,7 @@ BoxDecoder::Wait BoxDecoder::waitForData()
 		int ready = poll(fds, 2, 0);
 		if (ready == 0)
 		{
+			m_dry.empty(std::chrono::steady_clock::now());
 			{
 				std::lock_guard<std::mutex> lock(m_mutex);
 				m_starved = true;
@@ -307,8 +313,21 @@ BoxDecoder::Wait BoxDecoder::waitForData()
 			continue;
 		}
 		if (fds[0].revents)
+		{
+			noteData();
 			return Wait::ready;
+		}
 	}
+}
+
+void BoxDecoder::noteData()
+{
+	DryRunWatch::Duration length{};
+	if (!m_dry.dataCame(std::chrono::steady_clock::now(), length))
+		return;
+	m_dryRuns = m_dry.count();
+	eDebug("[box] decoder: ran dry for %lld ms",
+		(long long)std::chrono::duration_cast<std::chrono::milliseconds>(length).count());
 }
 
 bool BoxDecoder::discardSome()
@@ -441,6 +460,7 @@ bool BoxDecoder::present(StreamDecoder &decoder, AVFrame *frame)
 			return true;
 		}
 		++m_videoFrames;
+		m_dry.played();
 		// Once per stream the decoder was set to: what a test run waits for
 		// before it looks at the screen.
 		if (!m_pictureSinceSet.exchange(true))
@@ -452,6 +472,7 @@ bool BoxDecoder::present(StreamDecoder &decoder, AVFrame *frame)
 	AudioChunk chunk;
 	bool converted = m_audioSink && m_audio.convert(frame, m_samples, chunk.frames, chunk.channels, chunk.rate);
 	++m_audioFrames;
+	m_dry.played();
 	if (converted)
 	{
 		chunk.samples = m_samples.data();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "box/audioconverter.h"
+#include "box/dryrunwatch.h"
 #include "box/picturestore.h"
 #include "box/presentationclock.h"
 #include "box/pvrfifo.h"
@@ -79,6 +80,9 @@ public:
 	uint64_t audioFrames() const { return m_audioFrames.load(); }
 	uint64_t errors() const { return m_errors.load(); }
 	uint64_t bytesRead() const { return m_bytesRead.load(); }
+	// The times a playing stream ran dry and then went on (DryRunWatch), each
+	// also logged as "[box] decoder: ran dry for N ms".
+	uint64_t dryRuns() const { return m_dryRuns.load(); }
 	decoderParameters parameters() const;
 	bool isPaused() const { return m_paused.load(); }
 	bool lastPicture(DecodedPicture &out) const { return m_pictures.last(out); }
@@ -106,6 +110,8 @@ private:
 	bool noteFailure();
 	bool hold(std::unique_lock<std::mutex> &lock);
 	Wait waitForData();
+	// Data is there after a wait: ends a dry run, if one was going on.
+	void noteData();
 	int readStream(uint8_t *buffer, int size);
 	void decodePacket(const AVPacket *packet, AVFrame *frame);
 	StreamDecoder *decoderFor(const AVPacket *packet);
@@ -146,6 +152,7 @@ private:
 	std::vector<int16_t> m_samples;
 	bool m_audioTypeWarned = false;
 	bool m_interrupted = false;   // a stop or a request cut the current stream short
+	DryRunWatch m_dry;
 	uint64_t m_bytesAtFailure = 0; // bytesRead at the last failure, to tell progress
 
 	// -- The hooks, protected by m_hookMutex, which is held while they run.
@@ -158,6 +165,7 @@ private:
 	std::atomic<uint64_t> m_audioFrames{0};
 	std::atomic<uint64_t> m_errors{0};
 	std::atomic<uint64_t> m_bytesRead{0};
+	std::atomic<uint64_t> m_dryRuns{0};
 	std::atomic<bool> m_paused{false};
 	PictureStore m_pictures;
 };

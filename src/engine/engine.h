@@ -71,12 +71,11 @@ int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint 
 // The stream a start with a lead waits for before the decoder gets it.
 constexpr double fastStartSeconds = 2.0;
 // The lead a start asks of VLC (:file-caching, ms) for a pre-buffer target of
-// targetBytes at rateKbits (video plus audio of the transcoding; 0 when the
-// input is not transcoded): what the target holds at that rate, kept below
-// what VLC's output keeps for a client that lags (5 MB, less a margin) even
-// at twice the rate, at most 60 s. An input without a rate gets a fixed lead.
+// targetBytes at rateKbits (video plus audio of the transcoding): what the
+// target holds at that rate, kept below what VLC's output keeps for a client
+// that lags (5 MB, less a margin) even at twice the rate, at most 60 s; -1
+// (VLC's default) without a rate.
 int startLeadMs(int targetBytes, int rateKbits);
-constexpr int untranscodedLeadMs = 10000;
 
 // The streaming engine: takes the main window's command words, asks VLC for a
 // transcoded stream, pre-buffers it and feeds it to the decoder.

@@ -82,7 +82,7 @@ int eQUELTEngine::requestStream()
 int startLeadMs(int targetBytes, int rateKbits)
 {
 	if (rateKbits <= 0)
-		return untranscodedLeadMs;
+		return -1;
 	const double bytesPerMs = rateKbits / 8.0;
 	// VLC's HTTP output keeps 5,000,000 bytes for each client; a client further
 	// behind loses data.

@@ -96,18 +96,18 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	}
 	chain += "std{access=http,mux=ts,dst=:" + server.streamPort + "/dboxstream}";
 
-	// A file gets a lead that fills the pre-buffer within seconds (discs have a
-	// caching option of their own, left as VLC has it).
+	// A file whose video is transcoded gets a lead that fills the pre-buffer
+	// within seconds. Only there: VLC sends the lead as fast as it makes it, and
+	// a client that connects after it has gone out misses it, so an input it
+	// only remuxes, or pure audio, which it makes many times faster than it
+	// plays, would lose its beginning. Discs have a caching option of their
+	// own, left as VLC has it.
 	PlayOptions options;
 	options.startSeconds = startSeconds;
-	if (category == "File")
+	if (category == "File" && isStream && setup.videotranscode)
 	{
-		int rate = 0;
-		if (!isStream)
-			rate = atoi(setup.audiorate.c_str());
-		else if (setup.videotranscode)
-			rate = atoi(setup.videorate.c_str()) + (setup.audiotranscode ? atoi(setup.audiorate.c_str()) : 0);
-		options.cachingMs = startLeadMs(isStream ? INITIALBUFFER.load() : videoBlockSize / 2, rate);
+		int rate = atoi(setup.videorate.c_str()) + (setup.audiotranscode ? atoi(setup.audiorate.c_str()) : 0);
+		options.cachingMs = startLeadMs(INITIALBUFFER, rate);
 	}
 	if (playback)
 		playback->isFile = category == "File";

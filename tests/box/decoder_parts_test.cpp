@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "box/dryrunwatch.h"
 #include "box/presentationclock.h"
 #include "box/tssyncmonitor.h"
 #include "support/tsstream.h"
@@ -120,5 +121,79 @@ INSTANTIATE_TEST_SUITE_P(
 			  SyncCase{"cutShortByteByByte", join({nullPacket(), cut(nullPacket(), 100), nullPacket(), nullPacket()}), 1, 1},
 			  SyncCase{"garbageBetween", join({nullPacket(), Bytes(20, 0xFF), nullPacket(), nullPacket()}), 64, 1},
 			  SyncCase{"falseSyncInGarbage", join({nullPacket(), Bytes(20, 0x47), nullPacket()}), 4096, 1}),
+	[](const auto &info) { return std::string(info.param.name); });
+
+// What the decoder tells the watch, at a time in milliseconds where it matters.
+struct DryStep
+{
+	enum Kind { set, play, pause, empty, data } kind;
+	int ms = 0;
+};
+
+struct DryCase
+{
+	const char *name;
+	std::vector<DryStep> steps;
+	std::vector<int> reported; // the dry runs' lengths in ms, in order
+};
+
+void PrintTo(const DryCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class DryRunWatchTest : public ::testing::TestWithParam<DryCase>
+{
+};
+
+TEST_P(DryRunWatchTest, ReportsOnlyTheGapsOfAPlayingStream)
+{
+	DryRunWatch watch;
+	const DryRunWatch::TimePoint origin{};
+	std::vector<int> reported;
+	for (const DryStep &s : GetParam().steps)
+	{
+		auto at = origin + std::chrono::milliseconds(s.ms);
+		DryRunWatch::Duration length{};
+		switch (s.kind)
+		{
+		case DryStep::set: watch.streamBegins(); break;
+		case DryStep::play: watch.played(); break;
+		case DryStep::pause: watch.paused(); break;
+		case DryStep::empty: watch.empty(at); break;
+		case DryStep::data:
+			if (watch.dataCame(at, length))
+				reported.push_back(int(std::chrono::duration_cast<std::chrono::milliseconds>(length).count()));
+			break;
+		}
+	}
+	EXPECT_EQ(reported, GetParam().reported);
+	EXPECT_EQ(watch.count(), reported.size());
+}
+
+using D = DryStep;
+INSTANTIATE_TEST_SUITE_P(
+	DryRuns, DryRunWatchTest,
+	::testing::Values(
+		DryCase{"gapInAPlayingStream", {{D::set}, {D::play}, {D::empty, 1000}, {D::data, 4000}}, {3000}},
+		DryCase{"measuredFromTheFirstEmptyLook",
+			{{D::set}, {D::play}, {D::empty, 1000}, {D::empty, 1500}, {D::data, 1700}}, {700}},
+		DryCase{"shortGapIsJitter", {{D::set}, {D::play}, {D::empty, 1000}, {D::data, 1199}}, {}},
+		DryCase{"gapAtTheThreshold", {{D::set}, {D::play}, {D::empty, 1000}, {D::data, 1200}}, {200}},
+		DryCase{"eachGapOnce",
+			{{D::set}, {D::play}, {D::empty, 0}, {D::data, 500}, {D::data, 900}, {D::play}, {D::empty, 2000},
+				{D::data, 2300}},
+			{500, 300}},
+		DryCase{"waitForTheFirstFrame", {{D::set}, {D::empty, 0}, {D::data, 5000}, {D::play}}, {}},
+		DryCase{"beforeAnySet", {{D::empty, 0}, {D::data, 5000}}, {}},
+		DryCase{"pauseWhileDry", {{D::set}, {D::play}, {D::empty, 0}, {D::pause}, {D::data, 5000}}, {}},
+		DryCase{"afterAPauseCountsFromTheNextEmptyLook",
+			{{D::set}, {D::play}, {D::empty, 0}, {D::pause}, {D::empty, 6000}, {D::data, 6400}}, {400}},
+		DryCase{"flushOrNewStreamEndsIt",
+			{{D::set}, {D::play}, {D::empty, 0}, {D::set}, {D::empty, 100}, {D::data, 5000}}, {}},
+		DryCase{"newStreamCountsOnceItPlays",
+			{{D::set}, {D::play}, {D::empty, 0}, {D::set}, {D::data, 5000}, {D::play}, {D::empty, 6000},
+				{D::data, 7000}},
+			{1000}}),
 	[](const auto &info) { return std::string(info.param.name); });
 } // namespace

@@ -122,6 +122,9 @@ public:
 	}
 	bool writeAll(const Bytes &bytes) { return writeAll(bytes.data(), bytes.size()); }
 
+	// Makes the FIFO hold at least bytes, so that a stream goes in with one write.
+	bool grow(int bytes) { return fcntl(m_fd, F_SETPIPE_SZ, bytes) >= bytes; }
+
 	bool hasRoom() const
 	{
 		pollfd p{m_fd, POLLOUT, 0};
@@ -481,6 +484,73 @@ TEST_F(DecoderTest, StopReturnsWhileAWriterIsBlocked)
 	EXPECT_TRUE(writerDone.load());
 	EXPECT_FALSE(decoder.waitUntilIdle(1ms));
 }
+
+// The dry-run rule inside the decoder, on the real clock: a gap of 300 ms, above
+// the threshold however late the test thread wakes. Each piece of the stream goes
+// into the FIFO, made large enough, with one write, so the decoder finds the FIFO
+// empty only where a case leaves a gap; a writer that took turns with a fast
+// decoder could leave gaps of its own on a loaded machine.
+struct DryCase
+{
+	enum class Gap { plain, paused, flushed, beforeFirstPicture };
+	const char *name;
+	Gap gap;
+	uint64_t dryRuns;
+};
+
+void PrintTo(const DryCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class DecoderDryRunRealClock : public DecoderTest, public ::testing::WithParamInterface<DryCase>
+{
+};
+
+TEST_P(DecoderDryRunRealClock, CountsOnlyTheGapsOfAPlayingStream)
+{
+	using Gap = DryCase::Gap;
+	const DryCase &c = GetParam();
+	const Bytes &stream = vlcStream();
+	BoxDecoder decoder(BoxDecoder::Pacing::fast);
+	ASSERT_TRUE(decoder.start());
+	decoder.set(pids(videoPid, audioPid));
+	FifoWriter writer(pvrPath());
+	ASSERT_TRUE(writer.isOpen());
+	if (!writer.grow(int(stream.size())))
+		GTEST_SKIP() << "the FIFO cannot be made to hold the stream";
+
+	size_t half = stream.size() / 2 / tsPacketSize * tsPacketSize;
+	size_t from = 0;
+	uint64_t framesBefore = 0;
+	if (c.gap != Gap::beforeFirstPicture)
+	{
+		ASSERT_EQ(writer.writeUntilFull(stream.data(), half), half);
+		ASSERT_TRUE(decoder.waitUntilIdle(patience));
+		framesBefore = decoder.videoFrames();
+		ASSERT_GT(framesBefore, 0u);
+		from = half;
+	}
+	if (c.gap == Gap::paused)
+		decoder.pause();
+	std::this_thread::sleep_for(300ms);
+	if (c.gap == Gap::flushed)
+		decoder.flush();
+	ASSERT_EQ(writer.writeUntilFull(stream.data() + from, stream.size() - from), stream.size() - from);
+	if (c.gap == Gap::paused)
+		decoder.resume();
+	ASSERT_TRUE(decoder.waitUntilIdle(patience));
+	EXPECT_GT(decoder.videoFrames(), framesBefore) << "the stream played on";
+	EXPECT_EQ(decoder.dryRuns(), c.dryRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Gaps, DecoderDryRunRealClock,
+	::testing::Values(DryCase{"inAPlayingStream", DryCase::Gap::plain, 1},
+			  DryCase{"whilePaused", DryCase::Gap::paused, 0},
+			  DryCase{"beforeAFlush", DryCase::Gap::flushed, 0},
+			  DryCase{"beforeTheFirstPicture", DryCase::Gap::beforeFirstPicture, 0}),
+	[](const auto &info) { return std::string(info.param.name); });
 
 struct FifoCase
 {

@@ -208,16 +208,17 @@ TEST_P(EndToEnd, AFileStoppedInTheMiddleStartsThereAgain)
 	else
 	{
 		// VLC played the file from minute 2, stopped, and played it again
-		// from minute 2 on.
+		// from minute 2 on: from the key frame before it, which in this clip
+		// may be seconds before.
 		std::vector<StatusSample> samples = m_watch->samples();
 		auto after = [&](auto from, auto wanted) {
 			return from == samples.end() ? from : std::find_if(from + 1, samples.end(), wanted);
 		};
 		auto playing = std::find_if(samples.begin(), samples.end(),
-			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120; });
+			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 110; });
 		auto stopped = after(playing, [](const StatusSample &s) { return s.state != "playing" && s.state != "paused"; });
 		auto resumed = after(stopped,
-			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 120 && s.time < 180; });
+			[](const StatusSample &s) { return s.file == "feature.mpg" && s.time >= 110 && s.time < 180; });
 		EXPECT_NE(samples.end(), playing);
 		EXPECT_NE(samples.end(), stopped);
 		EXPECT_NE(samples.end(), resumed) << m_vlc->log();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 
+#include "config/configkeys.h"
 #include "engine/engine.h"
+#include "host/econfig.h"
 #include "support/testfiles.h"
 #include "support/hostfixture.h"
 #include "support/vlcdouble.h"
@@ -24,14 +26,21 @@ class LuaRequestsTest : public ::testing::Test
 protected:
 	void TearDown() override { setActiveVlcDialect(classicDialect()); }
 
-	// Loads settings naming the dialect, as a start of playback does.
+	// Loads settings naming the dialect, as a start of playback does, with
+	// transcoding setups for AVI files and DVDs.
 	void load(const char *api)
 	{
+		const char *transcoding = "Videorate=\"1024\" Videotranscode=\"1\" Videocodec=\"mpeg2\" "
+								  "Videosize=\"704x576\" Audiorate=\"192\" Audiotranscode=\"1\" fps=\"25\" "
+								  "soutadd=\"\"";
 		host.writeFile("/var/tuxbox/config/quelt.xml",
 			eString::format("<vlc><server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"%d\" stream-port=\"%d\" "
 							"user=\"\" pass=\"secret\" api=\"%s\"/>"
-							"<config name=\"set1\" startdir=\"/films\" cddrive=\"D:\"/></vlc>",
-				vlc.webPort(), vlc.streamPort(), api));
+							"<config name=\"set1\" startdir=\"/films\" cddrive=\"D:\"/>"
+							"<setup name=\"File\" pic=\"avi.png\" ext=\"AVI\" %s/>"
+							"<setup name=\"DVD\" pic=\"dvd.png\" ext=\"NONE\" %s/></vlc>",
+				vlc.webPort(), vlc.streamPort(), api, transcoding, transcoding));
+		eConfig::getInstance()->setKey(configkey::buffersize, 4);
 		engine->control("start", "nofile", 1);
 		ASSERT_STREQ(api, activeVlcDialect().name());
 		vlc.clearRequests();
@@ -80,10 +89,13 @@ struct PlayRequestCase
 TEST_F(LuaRequestsTest, ThePlayRequestCarriesTheChainTheLeadAndTheStart)
 {
 	const PlayRequestCase cases[] = {
-		// No setup: an untranscoded input, with the fixed lead.
-		{"a file", "lua", "%2ffilms%2fa%2empg", -1, "&option=:file-caching%3D10000"},
-		{"a file from 12 minutes on", "lua", "%2ffilms%2fa%2empg", 720,
-			"&option=:file-caching%3D10000&option=:start-time%3D720&option=:input-fast-seek"},
+		{"a file", "lua", "%2ffilms%2fa%2eavi", -1, "&option=:file-caching%3D6886"},
+		{"a file from 12 minutes on", "lua", "%2ffilms%2fa%2eavi", 720,
+			"&option=:file-caching%3D6886&option=:start-time%3D720&option=:input-fast-seek"},
+		// VLC would send the lead of an input it only remuxes, or of pure audio,
+		// before the stream's connection could take it.
+		{"a file without transcoding", "lua", "%2ffilms%2fa%2empg", -1, ""},
+		{"pure audio", "lua", "%2ffilms%2fa%2emp3", 60, "&option=:start-time%3D60&option=:input-fast-seek"},
 		// A disc keeps VLC's own caching.
 		{"a disc chapter", "lua", "dvdsimple:D:@1:03-", -1, ""},
 		{"the classic interface", "classic", "%2ffilms%2fa%2empg", 720, ""},
@@ -94,6 +106,9 @@ TEST_F(LuaRequestsTest, ThePlayRequestCarriesTheChainTheLeadAndTheStart)
 		load(c.api);
 		eString path = engine->sout_stream(c.mrl, c.startSeconds);
 		eString chain = eString::format("std{access=http,mux=ts,dst=:%d/dboxstream}", vlc.streamPort());
+		size_t transcode = path.find("transcode{");
+		if (transcode != eString::npos)
+			chain = path.mid(transcode, path.find("}:", transcode) + 2 - transcode) + chain;
 		if (eString(c.api) == "lua")
 		{
 			eString quotedChain = chain;
@@ -121,8 +136,8 @@ TEST(StartLeadTest, FillsTheTargetWithinWhatVlcKeeps)
 		{4 * videoBlockSize, 1216, 6886},
 		{25 * videoBlockSize, 1216, 36323}, // held back by VLC's room for a lagging client
 		{25 * videoBlockSize, 100, 60000},  // VLC takes at most 60 s
-		{videoBlockSize / 2, 192, 5452},    // pure audio
-		{16 * videoBlockSize, 0, untranscodedLeadMs},
+		{videoBlockSize / 2, 192, 5452},    // a small target
+		{16 * videoBlockSize, 0, -1},      // no rate: VLC's own caching
 	};
 	for (const auto &c : cases)
 	{

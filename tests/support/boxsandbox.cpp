@@ -25,19 +25,23 @@ std::string setupLine(const std::string &name, const std::string &ext)
 }
 
 // The count before word on the decoder's last words, as main.cpp writes them:
-// "[box] decoder: N video frames, M audio frames, E errors".
+// "[box] decoder: N video frames, M audio frames, E errors". The decoder's other
+// lines (a warning, "[box] decoder: ran dry for N ms") come before it.
 unsigned long long decoderCount(const std::string &output, const std::string &word)
 {
-	size_t at = output.find("[box] decoder: ");
-	if (at == std::string::npos)
-		return 0;
-	size_t end = output.find('\n', at);
-	std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
-	size_t found = line.find(word);
-	if (found == std::string::npos || found < 2)
-		return 0;
-	size_t number = line.find_last_not_of("0123456789", found - 1);
-	return std::strtoull(line.c_str() + number + 1, nullptr, 10);
+	const std::string prefix = "[box] decoder: ";
+	for (size_t at = output.rfind(prefix); at != std::string::npos;
+		 at = at == 0 ? std::string::npos : output.rfind(prefix, at - 1))
+	{
+		size_t end = output.find('\n', at);
+		std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+		size_t found = line.find(word);
+		if (found == std::string::npos || found < 2)
+			continue;
+		size_t number = line.find_last_not_of("0123456789", found - 1);
+		return std::strtoull(line.c_str() + number + 1, nullptr, 10);
+	}
+	return 0;
 }
 } // namespace
 

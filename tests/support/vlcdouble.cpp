@@ -208,6 +208,11 @@ struct VlcDouble::Connection
 	size_t streamSent = 0;
 	std::chrono::steady_clock::time_point streamStart;
 	std::chrono::steady_clock::time_point due;
+	// The stream's pause: whether it has begun, when it ends, and how long it
+	// was, which the pacing leaves out.
+	bool pauseBegun = false;
+	std::chrono::steady_clock::time_point pauseEnd;
+	std::chrono::steady_clock::duration pausedFor{};
 	bool slow = false;  // one byte at a time, slowByteMs apart
 	bool reset = false; // reset instead of holding at the stream's hold limit
 };
@@ -317,6 +322,13 @@ void VlcDouble::setStreamHoldAfter(size_t bytes)
 {
 	std::lock_guard<std::mutex> lock(m_mutex);
 	m_streamHoldAfter = bytes;
+}
+
+void VlcDouble::setStreamPause(size_t afterBytes, int pauseMs)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	m_streamPauseAfter = afterBytes;
+	m_streamPauseMs = std::max(0, pauseMs);
 }
 
 eString VlcDouble::streamAnswerHead()
@@ -500,11 +512,14 @@ void VlcDouble::resumePaced()
 size_t VlcDouble::streamAllowance(Connection &c)
 {
 	long rate;
-	size_t holdAfter;
+	size_t holdAfter, pauseAfter;
+	int pauseMs;
 	{
 		std::lock_guard<std::mutex> lock(m_mutex);
 		rate = m_streamRate;
 		holdAfter = m_streamHoldAfter;
+		pauseAfter = m_streamPauseAfter;
+		pauseMs = m_streamPauseMs;
 	}
 	size_t allowed = streamPiece;
 	if (holdAfter > 0)
@@ -522,6 +537,24 @@ size_t VlcDouble::streamAllowance(Connection &c)
 		}
 		allowed = std::min(allowed, holdAfter - c.streamSent);
 	}
+	if (pauseMs > 0 || c.pauseBegun)
+	{
+		auto now = std::chrono::steady_clock::now();
+		if (!c.pauseBegun && c.streamSent >= pauseAfter)
+		{
+			c.pauseBegun = true;
+			c.pauseEnd = now + std::chrono::milliseconds(pauseMs);
+			c.pausedFor = std::chrono::milliseconds(pauseMs);
+		}
+		if (c.pauseBegun && c.pauseEnd > now)
+		{
+			c.due = c.pauseEnd;
+			c.state = Connection::State::paced;
+			return 0;
+		}
+		if (!c.pauseBegun)
+			allowed = std::min(allowed, pauseAfter - c.streamSent);
+	}
 	if (rate > 0)
 	{
 		// Pieces of about a twentieth of a second, in whole packets, so a paced
@@ -529,8 +562,9 @@ size_t VlcDouble::streamAllowance(Connection &c)
 		size_t piece = std::max<size_t>(188, static_cast<size_t>(rate / 20) / 188 * 188);
 		allowed = std::min(allowed, piece);
 		auto now = std::chrono::steady_clock::now();
-		auto due = c.streamStart + std::chrono::microseconds(static_cast<long long>(
-									   static_cast<double>(c.streamSent) * 1e6 / static_cast<double>(rate)));
+		auto due = c.streamStart + c.pausedFor +
+			   std::chrono::microseconds(static_cast<long long>(
+				   static_cast<double>(c.streamSent) * 1e6 / static_cast<double>(rate)));
 		if (due > now)
 		{
 			c.due = due;

@@ -46,7 +46,8 @@ struct VlcRequest
 //
 // The stream port serves "/dboxstream" from a byte source when one is set, at
 // full speed or paced to a byte rate, and can fall silent after a number of
-// stream bytes while it keeps the connection open, as a stalled VLC does.
+// stream bytes while it keeps the connection open, as a stalled VLC does, or
+// fall silent for a while and then go on, as VLC does when its input hesitates.
 //
 // The double runs one thread that waits in poll on its sockets and a stop pipe;
 // every method may be called from any thread.
@@ -124,6 +125,10 @@ public:
 	// After this many stream bytes a connection falls silent and stays open
 	// until the client leaves; 0 never holds.
 	void setStreamHoldAfter(size_t bytes);
+	// After this many stream bytes a connection sends nothing for pauseMs, then
+	// the rest; a paced connection keeps its rate after the pause, without
+	// making up for it. Once per connection; a pauseMs of 0 never pauses.
+	void setStreamPause(size_t afterBytes, int pauseMs);
 	// Stream bytes sent so far on all connections, answer heads not counted.
 	size_t streamBytesSent() const;
 	// The head of a stream answer. It leaves together with the first stream
@@ -198,6 +203,8 @@ private:
 	SourceFactory m_streamSource;
 	long m_streamRate = 0;
 	size_t m_streamHoldAfter = 0;
+	size_t m_streamPauseAfter = 0;
+	int m_streamPauseMs = 0;
 	size_t m_streamBytesSent = 0;
 	std::vector<VlcRequest> m_requests;
 	size_t m_webConnections = 0;
