@@ -66,13 +66,7 @@ TEST(BoxDryRun, ASenderThatPausesMidFilmIsOneDryRunAndTheFilmPlaysOn)
 		film += padded;
 
 	VlcDouble vlc;
-	BoxSettings settings;
-	settings.webPort = vlc.webPort();
-	settings.streamPort = vlc.streamPort();
-	settings.pass = "quelt";
-	settings.fileTypes = {"MPG"};
-	settings.bufferSize = 4;
-	box.writeSettings(settings);
+	box.writeSettings(BoxSettings::forDouble(vlc));
 	vlc.setBrowse("/media/films", VlcDouble::browseXml({{"directory", "..", "/media/films/..", 0},
 										{"file", "a.mpg", "/media/films/a.mpg", 700}}));
 	vlc.setStreamData(film);

@@ -26,14 +26,8 @@ protected:
 		m_clip = recordedStream();
 		ASSERT_GT(m_clip.size(), 100000u);
 
-		BoxSettings settings;
-		settings.webPort = m_vlc.webPort();
-		settings.streamPort = m_vlc.streamPort();
-		settings.pass = "quelt";
-		settings.fileTypes = {"MPG"};
 		// The smallest pre-buffer, so a few seconds of the clip start a file.
-		settings.bufferSize = 4;
-		m_box.writeSettings(settings);
+		m_box.writeSettings(BoxSettings::forDouble(m_vlc));
 		m_vlc.setBrowse("/media/films", VlcDouble::browseXml({{"directory", "..", "/media/films/..", 0},
 											{"file", "a.mpg", "/media/films/a.mpg", 700},
 											{"file", "b.mpg", "/media/films/b.mpg", 700}}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/boxrun.h"
+#include "support/vlcdouble.h"
 
 // What the box root's settings say (var/tuxbox/config/quelt.xml: server set 1
 // and its transcoding setups) and which of the plug-in's preferences the
@@ -36,6 +37,19 @@ struct BoxSettings
 	std::optional<int> autoInfo;   // 1: the timed info line is on
 	std::optional<int> infoDelay;  // its interval's index
 	std::optional<int> resume;     // 0: files do not resume where they stopped
+
+	// The settings most box runs on VLC's double take: its ports, the password
+	// "quelt", MPG files and the smallest pre-buffer.
+	static BoxSettings forDouble(const VlcDouble &vlc)
+	{
+		BoxSettings settings;
+		settings.webPort = vlc.webPort();
+		settings.streamPort = vlc.streamPort();
+		settings.pass = "quelt";
+		settings.fileTypes = {"MPG"};
+		settings.bufferSize = 4;
+		return settings;
+	}
 };
 
 class BoxSandbox

@@ -249,13 +249,7 @@ TEST(BoxTextFit, TheErrorBoxOfAFailedStartShowsItsTextWhole)
 	BoxSandbox box("boxtextfit");
 	std::string error;
 	ASSERT_TRUE(box.create(error)) << error;
-	BoxSettings settings;
-	settings.webPort = vlc.webPort();
-	settings.streamPort = vlc.streamPort();
-	settings.pass = "quelt";
-	settings.fileTypes = {"MPG"};
-	settings.bufferSize = 4;
-	box.writeSettings(settings);
+	box.writeSettings(BoxSettings::forDouble(vlc));
 	vlc.setBrowse("/media/films", VlcDouble::browseXml({{"directory", "..", "/media/films/..", 0},
 									  {"file", "broken.mpg", "/media/films/broken.mpg", 700}}));
 	// No transport stream at all: every attempt of the start fails.
