@@ -45,7 +45,8 @@ protected:
 		setActiveVlcDialect(classicDialect());
 	}
 
-	// The commands VLC got, the in_play requests cut to their options.
+	// The commands VLC got, the in_play requests cut to the options after the
+	// output chain and the lead.
 	std::vector<eString> commands()
 	{
 		std::vector<eString> out;
@@ -54,10 +55,17 @@ protected:
 			eString command = target.mid(target.find("command=") + 8);
 			if (command.left(7) == "in_play")
 			{
-				size_t caching = command.find("&option=:file-caching");
-				command = "in_play" + command.mid(command.find("&option=", caching + 1));
-				if (command.find("&option=") == eString::npos)
-					command = "in_play";
+				eString kept = "in_play";
+				size_t at = command.find("&option=");
+				while (at != eString::npos)
+				{
+					size_t next = command.find("&option=", at + 1);
+					eString option = command.mid(at, next == eString::npos ? eString::npos : next - at);
+					if (option.find(":sout") == eString::npos && option.find(":file-caching") == eString::npos)
+						kept += option;
+					at = next;
+				}
+				command = kept;
 			}
 			out.push_back(command);
 		}
