@@ -10,6 +10,7 @@
 #include "host/platform.h"
 #include "plugin/equelt.h"
 #include "plugin/mainwindowstate.h"
+#include "vlc/vlcdialect.h"
 
 namespace
 {
@@ -19,16 +20,15 @@ const int discChapters = 20;
 struct DiscMode
 {
 	const char *name;
-	const char *prefix;      // the address prefix before the drive
-	const char *mediaPrefix; // the same for a drive written as a /media path
+	VlcDialect::Disc disc;
 	int pictureKind;
 };
 
 const DiscMode *discMode(int mode)
 {
-	static const DiscMode vcd{"(S)VCD", "vcd://", "vcd:///", 2};
-	static const DiscMode svcd{"(S)SVCD", "svcd://", "svcd:///", 2};
-	static const DiscMode dvd{"DVD", "dvdsimple://", "dvdsimple:///", 3};
+	static const DiscMode vcd{"(S)VCD", VlcDialect::Disc::vcd, 2};
+	static const DiscMode svcd{"(S)SVCD", VlcDialect::Disc::svcd, 2};
+	static const DiscMode dvd{"DVD", VlcDialect::Disc::dvd, 3};
 	switch (mode)
 	{
 	case LIST_VCD:
@@ -144,8 +144,9 @@ void eQUELT::loadList(int mode, eString path)
 	else if (disc)
 	{
 		// The drive as the guard left it: upper-cased unless the path named a
-		// floppy, so a drive written /media/... in lower case takes the short prefix.
-		const char *prefix = drive.left(6) == "/media" ? disc->mediaPrefix : disc->prefix;
+		// floppy, so a drive written /media/... in lower case takes the long
+		// prefix of the classic address.
+		const bool mediaDrive = drive.left(6) == "/media";
 		eString picture = getPicture(disc->pictureKind);
 		for (int n = 1; n <= discChapters; ++n)
 		{
@@ -153,7 +154,8 @@ void eQUELT::loadList(int mode, eString path)
 			chapter.type = ENTRY_PLAYABLE;
 			chapter.name = eString::format("Play Chapter (if it exists) %02d", n);
 			chapter.label = chapter.name;
-			chapter.path = prefix + cddrive + eString::format("@1:%02d-", n);
+			// Each generation of VLC has its own form of the address.
+			chapter.path = activeVlcDialect().discChapterAddress(disc->disc, cddrive, n, mediaDrive);
 			chapter.picture = picture;
 			playList.push_back(chapter);
 		}

@@ -81,6 +81,13 @@ public:
 	// The output chain rides in the input value, behind an escaped space.
 	bool takesInputOptions() const override { return false; }
 
+	// The scheme, the drive and "@title:chapter-": title 1 from chapter n on.
+	eString discChapterAddress(Disc disc, const eString &drive, int n, bool mediaDrive) const override
+	{
+		const char *scheme = disc == Disc::dvd ? "dvdsimple" : disc == Disc::vcd ? "vcd" : "svcd";
+		return eString(scheme) + (mediaDrive ? ":///" : "://") + drive + eString::format("@1:%02d-", n);
+	}
+
 	eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &) const override
 	{
 		return "requests/status.xml?command=in_play&input=" + quotedInput + "%20%3Asout%3D" + chain;

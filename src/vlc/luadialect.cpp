@@ -79,6 +79,23 @@ public:
 	// name here; the output chain goes in an option of its own.
 	bool takesInputOptions() const override { return true; }
 
+	// VLC 3's form: the scheme, the drive as an absolute path, and "#title:
+	// chapter" for a DVD (no leading zero: VLC reads 08 as a bad octal number
+	// and plays the first chapter), "#track" for an (S)VCD, whose entries VLC 3
+	// offers as its tracks, counted from 0. A drive letter is the drive's root,
+	// as VLC's own dialog on Windows writes it.
+	eString discChapterAddress(Disc disc, const eString &drive, int n, bool) const override
+	{
+		const char *scheme = disc == Disc::dvd ? "dvdsimple://" : disc == Disc::vcd ? "vcd://" : "svcd://";
+		eString path = drive;
+		if (path.size() == 2 && path[1] == ':')
+			path += "/";
+		if (path.empty() || path[0] != '/')
+			path = "/" + path;
+		eString chapter = disc == Disc::dvd ? eString::format("#1:%d", n) : eString::format("#%d", n - 1);
+		return scheme + path + chapter;
+	}
+
 	// Every option is a parameter of its own; VLC's Lua interface hands them
 	// all to the input.
 	eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &options) const override

@@ -79,6 +79,19 @@ public:
 	{
 		return playRequest(quotedInput, chain, PlayOptions());
 	}
+	// The kinds of disc whose chapters the plug-in lists.
+	enum class Disc
+	{
+		vcd,
+		svcd,
+		dvd,
+	};
+	// The address of chapter n (1 to 20) of the disc in drive (the settings'
+	// cddrive: a drive letter such as "D:", a device, a mount point or an image).
+	// mediaDrive: the listing's drive guard took the drive for one under /media,
+	// which the classic address marks with a third slash.
+	virtual eString discChapterAddress(Disc disc, const eString &drive, int n, bool mediaDrive) const = 0;
+
 	// Whether VLC takes input options with a start (the Lua interface): the
 	// plug-in then starts with a lead, plays early, and seeks by restarting.
 	virtual bool takesInputOptions() const = 0;

@@ -281,4 +281,33 @@ TEST_F(DialectChoiceTest, TheSettingsMayNameTheDialect)
 	EXPECT_STREQ("lua", activeVlcDialect().name());
 	EXPECT_EQ(1u, vlc.requests().size());
 }
+// A disc chapter's address in each generation's form: VLC 3 reads neither
+// "@title:chapter" nor a chapter with a leading zero (08 is a bad octal number
+// to it), and offers an (S)VCD's entries as its tracks, counted from 0.
+TEST(DiscAddress, EachGenerationWritesItsOwnForm)
+{
+	using Disc = VlcDialect::Disc;
+	const struct
+	{
+		const VlcDialect &dialect;
+		Disc disc;
+		const char *drive;
+		int n;
+		bool mediaDrive;
+		const char *address;
+	} cases[] = {
+		{classicDialect(), Disc::dvd, "D:", 7, false, "dvdsimple://D:@1:07-"},
+		{classicDialect(), Disc::vcd, "/media/cdrom", 1, false, "vcd:///media/cdrom@1:01-"},
+		{classicDialect(), Disc::svcd, "/media/cdrom", 20, true, "svcd:////media/cdrom@1:20-"},
+		{luaDialect(), Disc::dvd, "D:", 3, false, "dvdsimple:///D:/#1:3"},
+		{luaDialect(), Disc::dvd, "/dev/sr0", 8, false, "dvdsimple:///dev/sr0#1:8"},
+		{luaDialect(), Disc::dvd, "/srv/discs/dvd.iso", 10, true, "dvdsimple:///srv/discs/dvd.iso#1:10"},
+		{luaDialect(), Disc::vcd, "/srv/discs/vcd.cue", 1, false, "vcd:///srv/discs/vcd.cue#0"},
+		{luaDialect(), Disc::svcd, "/media/cdrom", 2, false, "svcd:///media/cdrom#1"},
+		{luaDialect(), Disc::vcd, "E:", 2, false, "vcd:///E:/#1"},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(c.address, c.dialect.discChapterAddress(c.disc, c.drive, c.n, c.mediaDrive))
+			<< c.dialect.name() << " " << c.drive << " " << c.n;
+}
 } // namespace
