@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,7 @@ double processRunSeconds(pid_t pid)
 } // namespace
 
 std::vector<LogLine> runBox(const fs::path &box, const fs::path &root, const std::string &script, int timeoutSeconds,
-	const fs::path &shots, bool print)
+	const fs::path &shots, bool print, const BoxSampler &sampler, double sampleSeconds)
 {
 	fs::path keys = root.parent_path() / "keys";
 	writeWholeFile(keys, script);
@@ -87,8 +88,15 @@ std::vector<LogLine> runBox(const fs::path &box, const fs::path &root, const std
 	std::vector<LogLine> lines;
 	std::string pending;
 	char buffer[4096];
+	unsigned long long logBytes = 0;
+	double nextSample = 0;
 	for (;;)
 	{
+		if (sampler && secondsSince(start) >= nextSample)
+		{
+			sampler(BoxTick{pid, secondsSince(start), logBytes});
+			nextSample = std::max(nextSample + sampleSeconds, secondsSince(start));
+		}
 		pollfd p{out[0], POLLIN, 0};
 		int left = int(timeoutSeconds * 1000 - secondsSince(start) * 1000);
 		if (left <= 0)
@@ -97,11 +105,15 @@ std::vector<LogLine> runBox(const fs::path &box, const fs::path &root, const std
 			kill(pid, SIGKILL);
 			break;
 		}
-		if (poll(&p, 1, left) <= 0)
+		int wait = left;
+		if (sampler)
+			wait = std::clamp(int((nextSample - secondsSince(start)) * 1000), 1, left);
+		if (poll(&p, 1, wait) <= 0)
 			continue;
 		ssize_t n = read(out[0], buffer, sizeof(buffer));
 		if (n <= 0)
 			break;
+		logBytes += size_t(n);
 		double at = secondsSince(start);
 		double cpu = processRunSeconds(pid);
 		pending.append(buffer, size_t(n));

@@ -1,40 +1,38 @@
 // The box as a viewer runs it, headless, with a key script: how much of one
 // core the box (with the plug-in and its decoder) takes while the list waits
-// for a key, while a stream plays and while it is paused, and how long a start
-// and a seek take to the first decoded picture, beside the time the pre-buffer
-// needs at the stream's rate. Asserts nothing.
+// for a key, while a stream plays and while it is paused, and how long a start,
+// a seek and a start at an offset take to the first decoded picture, beside the
+// time the buffer's bytes take at the stream's rate. Asserts nothing.
 //
 // First against VLC's double of the classic interface, which serves VLC 3's
 // recorded MPEG-2 stream (704x576) over and over at its own rate, as VLC paces
 // it. Then, when cvlc is installed, against Debian's VLC 3 (started as an
-// unprivileged user) with the staged settings' "File" setup, playing a 720x576
-// clip of scripts/sample-media with each buffer setting asked for: the time
-// from OK to the first picture, beside the time VLC itself takes to send the
-// pre-buffer (measured afterwards with the same play request); and, on a clip
-// made the same way whose second minute is white, from the seek key (blue) to
-// the first picture of the new position, beside the buffer's duration at
-// VLC's pace.
+// unprivileged user) with the staged settings' "File" setup, three runs for
+// each buffer setting asked for: OK on a 720x576 clip of scripts/sample-media,
+// which plays on for 20 s while the buffer's fill is sampled from outside the
+// box (bench/streamfill.h); and on a clip made the same way whose second minute
+// is white, the seek key (blue) a minute on, and in a run of its own a start
+// offset of a minute, each checked by a snapshot of its first picture, which
+// must be white. Beside them: how fast VLC sends the buffer's bytes as the
+// setting asks (its lead), to a reader that takes everything, and how long
+// they take at VLC's pace; the times the box's decoder ran dry; and the
+// targets the figures are held against.
 //
 // CPU shares come from the box's threads' run times (/proc/PID/task/*/schedstat)
 // between two lines of its log; the key script marks a window's ends with
 // awaits of texts that never come, whose time-outs are logged.
 //
-//   boxplay [--window SECONDS] [--buffers 4,16] [--only double|vlc3] [--show-log] [--keep]
+//   boxplay [--window SECONDS] [--buffers 4,16,25] [--only double|vlc3] [--show-log] [--keep]
 
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +40,10 @@
 #include "benchoptions.h"
 #include "boxlog.h"
 #include "engine/engine.h"
-#include "host/gpixmap.h"
+#include "streamfill.h"
+#include "streamprobe.h"
 #include "support/boxrun.h"
+#include "support/markedclip.h"
 #include "support/process.h"
 #include "support/realvlc.h"
 #include "support/vlcdouble.h"
@@ -51,7 +51,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // --show-log: every line of the box's log with its time and the box's run time.
 bool showLog = false;
@@ -61,13 +60,6 @@ bool keepWork = false;
 const char *const password = "quelt";
 // The rate of the recorded stream, as VLC sends it: 1.28 Mbit/s.
 constexpr long recordedRate = 160000;
-// How often the screen is taken after the seek key.
-constexpr int seekSnapshotMs = 250;
-
-double secondsSince(Clock::time_point start)
-{
-	return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::string readWholeFile(const fs::path &path)
 {
@@ -271,147 +263,163 @@ void onTheDouble(const fs::path &source, const fs::path &build, const fs::path &
 	fflush(stdout);
 }
 
-// The request the plug-in sent to have VLC play, from the box's log.
-std::string playRequest(const std::vector<LogLine> &lines)
+// What one buffer setting gave against VLC 3.
+struct Vlc3Figures
 {
-	const LogLine *sout = findLine(lines, "[quelt]: sout: ");
-	if (!sout)
-		return "";
-	return sout->text.substr(sout->text.find("[quelt]: sout: ") + 15);
-}
-
-struct StreamProbe
-{
-	double firstByte = -1;            // from the play request to the stream's first byte
-	double bytesPerSecond = 0;        // once the first burst is over: from 3 s after the first byte
-	std::vector<double> toThresholds; // from the play request to each threshold of bytes; -1 when not reached
+	int buffer = 0;
+	size_t bytes = 0;             // the buffer's target
+	double paced = -1;            // the buffer's bytes at VLC's pace once paced
+	StreamProbe probe;            // VLC's stream as this setting asks for it, read as it comes
+	StartTimes lecture;           // OK to the first picture, lecture1.avi
+	StartTimes marked;            // OK to the first picture, the white-minute clip
+	double seek = -1;             // the seek key to the first picture of the new position
+	bool whiteBefore = false;     // the picture before the seek key was white (it must not be)
+	bool whiteAfter = false;      // the picture half a second after that first picture was
+	StartTimes offset;            // OK with a start offset of 1 min to the first picture
+	bool whiteOffset = false;     // the picture half a second after it was white, from minute 1
+	std::vector<FillSample> fill; // lecture1.avi, from OK on (fillFrom)
+	double full = -1;             // seconds from OK until the buffer held its target
+	int dry[3] = {-1, -1, -1};    // dry runs of the decoder: start, seek, start offset
+	std::vector<std::string> notes; // what went wrong in a run: the plug-in's complaints, VLC's end
 };
 
-// Has VLC play as the plug-in asked it to and reads its stream as the plug-in's
-// pre-buffering would: how long VLC takes to send its first byte and each
-// threshold of bytes, and at which rate it sends.
-StreamProbe probeStream(const RealVlc &vlc, const std::string &request, const std::vector<size_t> &thresholds)
+// The plug-in's and the box's words on a start that failed or an error shown.
+void noteTrouble(const std::vector<LogLine> &lines, const char *run, std::vector<std::string> &notes)
 {
-	StreamProbe probe;
-	probe.toThresholds.assign(thresholds.size(), -1);
-	size_t most = *std::max_element(thresholds.begin(), thresholds.end());
-	vlc.get("/requests/status.xml?command=pl_stop");
-	vlc.get("/requests/status.xml?command=pl_empty");
-	auto start = Clock::now();
-	vlc.get("/" + request);
-	// VLC opens its stream output a moment after the request.
-	int fd = -1;
-	std::string head;
-	while (fd < 0 && secondsSince(start) < 20)
-	{
-		fd = tcpOpen_stream("127.0.0.1", vlc.streamPort(), 1);
-		const char get[] = "GET /dboxstream HTTP/1.0\r\n\r\n";
-		if (fd >= 0 && send(fd, get, sizeof(get) - 1, MSG_NOSIGNAL) < 0)
-		{
-			close(fd);
-			fd = -1;
-		}
-	}
-	size_t bytes = 0;
-	char buffer[65536];
-	bool inHead = true;
-	// VLC sends the first seconds faster than real time; its pace shows after.
-	const double burst = 3, paced = 12;
-	double pacedFrom = -1;
-	size_t pacedBytes = 0;
-	while (fd >= 0 && (bytes < most || probe.firstByte < 0 || secondsSince(start) < probe.firstByte + burst + paced) &&
-		   secondsSince(start) < 120)
-	{
-		pollfd p{fd, POLLIN, 0};
-		if (poll(&p, 1, 200) <= 0)
-			continue;
-		ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-		if (n <= 0)
-			break;
-		size_t stream = size_t(n);
-		if (inHead)
-		{
-			head.append(buffer, size_t(n));
-			size_t end = head.find("\r\n\r\n");
-			if (end == std::string::npos)
-				continue;
-			inHead = false;
-			stream = head.size() - end - 4;
-		}
-		if (stream == 0)
-			continue;
-		double at = secondsSince(start);
-		if (bytes == 0)
-			probe.firstByte = at;
-		bytes += stream;
-		if (pacedFrom < 0 && at >= probe.firstByte + burst)
-		{
-			pacedFrom = at;
-			pacedBytes = bytes;
-		}
-		for (size_t i = 0; i < thresholds.size(); ++i)
-			if (probe.toThresholds[i] < 0 && bytes >= thresholds[i])
-				probe.toThresholds[i] = at;
-	}
-	if (pacedFrom >= 0 && secondsSince(start) > pacedFrom + 1)
-		probe.bytesPerSecond = double(bytes - pacedBytes) / (secondsSince(start) - pacedFrom);
-	if (fd >= 0)
-		close(fd);
-	vlc.get("/requests/status.xml?command=pl_stop");
-	vlc.get("/requests/status.xml?command=pl_empty");
-	return probe;
+	for (const LogLine &line : lines)
+		for (const char *word : {"[quelt]: no PIDs", "[quelt]: too little data", "could not be started",
+				 "[host] message box shown: Error"})
+			if (line.text.find(word) != std::string::npos)
+			{
+				char at[32];
+				snprintf(at, sizeof(at), " at %.2f s: ", line.at);
+				notes.push_back(std::string(run) + at + line.text);
+			}
 }
 
-// Whether a snapshot shows the marked clip's second minute, which is white:
-// nearly every pixel of the lower part of the picture, below any message box.
-bool showsSecondMinute(const fs::path &png)
+// The box's decoder runs dry: how many times in a run.
+int dryRuns(const std::vector<LogLine> &lines)
 {
-	std::unique_ptr<gPixmap> picture(loadPNG(png.c_str()));
-	if (!picture || picture->width() < 720 || picture->height() < 576)
-		return false;
-	long white = 0, all = 0;
-	for (int y = 420; y < 560; y += 2)
-		for (int x = 60; x < 660; x += 2)
-		{
-			uint32_t argb = picture->at(x, y);
-			++all;
-			if (((argb >> 16) & 0xff) > 200 && ((argb >> 8) & 0xff) > 200 && (argb & 0xff) > 200)
-				++white;
-		}
-	return white * 10 > all * 9;
+	int n = 0;
+	for (const LogLine &line : lines)
+		n += line.text.find("[box] decoder: ran dry") != std::string::npos;
+	return n;
 }
 
-// The time from the seek key to the first snapshot that shows the new
-// position; -1 when none does (or the picture was white before the key).
-double seekToNewPicture(const std::vector<LogLine> &lines, const fs::path &shots, int count)
+std::string seconds(double value)
 {
-	const LogLine *pressed = findLine(lines, "[box] key blue");
-	if (!pressed || showsSecondMinute(shots / "before-seek.png"))
-		return -1;
-	for (int i = 0; i < count; ++i)
+	char text[32];
+	if (value < 0)
+		return "-";
+	snprintf(text, sizeof(text), "%.2f s", value);
+	return text;
+}
+
+// The most the buffer held in the first 20 s after OK.
+double mostHeld(const Vlc3Figures &f)
+{
+	double most = 0;
+	for (const FillSample &s : f.fill)
+		if (s.at <= 20)
+			most = std::max(most, heldBytes(s));
+	return most;
+}
+
+// The time the buffer took to its target, or how far it came.
+std::string toTarget(const Vlc3Figures &f)
+{
+	if (f.full >= 0)
+		return seconds(f.full);
+	char text[32];
+	snprintf(text, sizeof(text), "never, %.0f%%", 100 * mostHeld(f) / double(f.bytes));
+	return text;
+}
+
+// A start on VLC 3 in its parts: before the play request, the pre-buffering
+// up to two seconds of the stream's clock and the PID search, the hand-off
+// and the box's decoder.
+void printFastStart(const char *what, const StartTimes &t, double paced)
+{
+	if (t.total < 0)
 	{
-		char name[32];
-		snprintf(name, sizeof(name), "seek-%03d", i);
-		const LogLine *taken = findLine(lines, std::string("[box] snapshot ") + (shots / name).string());
-		if (taken && showsSecondMinute(shots / (std::string(name) + ".png")))
-			return taken->at - pressed->at;
+		printf("    %s: no first picture\n", what);
+		return;
 	}
-	return -1;
+	printf("    %s %.2f s (target 3 s; the buffer at VLC's pace alone %.2f s)\n"
+		   "      = to the play request %.2f s + pre-buffering %.2f s + hand-off and decoder %.2f s\n",
+		what, t.total, paced, t.toRequest, t.prebuffering, t.toPicture);
 }
 
-// A clip made as scripts/sample-media makes its videos, two minutes of
-// testsrc2 whose second minute is white, so that a snapshot tells the two
-// apart however coarsely VLC transcodes it.
-bool makeMarkedClip(const fs::path &file)
+void printFigures(const Vlc3Figures &f)
 {
-	ProcessResult made = runProcess(
-		{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-			"testsrc2=size=720x576:rate=25:duration=120,drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:"
-			"enable=gte(t\\,60)",
-			"-f", "lavfi", "-i", "sine=frequency=550:sample_rate=44100:duration=120", "-c:v", "mpeg4", "-q:v", "8",
-			"-c:a", "libmp3lame", "-b:a", "64k", "-f", "avi", file.string()},
-		600);
-	return made.exitStatus == 0 && fs::exists(file);
+	printf("  buffer setting %d: %.2f MB, %.2f s at VLC's pace alone; VLC sends it %s after the play request "
+		   "to a reader that takes everything (this setting's lead)\n",
+		f.buffer, double(f.bytes) / 1e6, f.paced,
+		seconds(f.probe.toThresholds.empty() ? -1 : f.probe.toThresholds[0]).c_str());
+	printFastStart("OK to the first picture (lecture1.avi)           ", f.lecture, f.paced);
+	printFastStart("OK to the first picture (white-minute clip)      ", f.marked, f.paced);
+	if (f.seek < 0)
+		printf("    the seek key to the first picture: not seen\n");
+	else
+		printf("    the seek key (blue, 1 min) to the first picture %.2f s, %s (target 3 s; VLC's pace alone %.2f s)\n",
+			f.seek,
+			f.whiteBefore ? "but the picture was white before the key"
+			: f.whiteAfter ? "white: the new position"
+						   : "NOT white: not the new position",
+			f.paced);
+	printFastStart("start offset 1 min, OK to the first picture     ", f.offset, f.paced);
+	if (f.offset.total >= 0)
+		printf("      that picture %s\n", f.whiteOffset ? "white: from minute 1" : "NOT white: not from minute 1");
+	double most = mostHeld(f);
+	printf("    the buffer at its target %s after OK, at most %.2f MB (%.0f%%) in the first 20 s (target 15 s at "
+		   "setting 16; VLC's pace alone %.2f s)\n",
+		f.full < 0 ? "not within 20 s" : seconds(f.full).c_str(), most / 1e6, 100 * most / double(f.bytes),
+		f.paced);
+	printf("    the decoder ran dry: %d times at the start, %d after the seek, %d after the start offset "
+		   "(target: never on a quiet machine)\n",
+		f.dry[0], f.dry[1], f.dry[2]);
+	for (const std::string &note : f.notes)
+		printf("    %s\n", note.c_str());
+	fflush(stdout);
+}
+
+void printSummary(const std::vector<Vlc3Figures> &all)
+{
+	printf("\n  Summary against VLC 3 (targets: OK, the seek key and a start offset each to the first picture at "
+		   "most 3 s at every setting;\n  the buffer at its target within 15 s of OK at setting 16; no dry run on a "
+		   "quiet machine; shown, not asserted):\n");
+	printf("    setting      MB  VLC's pace alone   OK->picture  seek->picture  offset->picture   at target  dry "
+		   "runs\n");
+	for (const Vlc3Figures &f : all)
+		printf("    %7d  %6.2f  %16s  %12s  %13s  %15s  %10s  %d/%d/%d\n", f.buffer, double(f.bytes) / 1e6,
+			seconds(f.paced).c_str(), seconds(f.lecture.total).c_str(), seconds(f.seek).c_str(),
+			seconds(f.offset.total).c_str(), toTarget(f).c_str(), f.dry[0], f.dry[1], f.dry[2]);
+
+	printf("\n  The buffer over the first 20 s after OK on lecture1.avi, MB: held = read from the stream connection "
+		   "less\n  written to /dev/pvr (the kernel's counts, see bench/streamfill.h); sent = what VLC's stream had "
+		   "delivered to the box's socket\n");
+	printf("       s");
+	for (const Vlc3Figures &f : all)
+		printf("   %2d: held   sent", f.buffer);
+	printf("\n");
+	for (double at : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0, 12.0, 14.0, 16.0, 18.0, 20.0})
+	{
+		printf("    %4.0f", at);
+		for (const Vlc3Figures &f : all)
+		{
+			const FillSample *s = fillAt(f.fill, at);
+			if (s)
+				printf("     %6.2f %6.2f", heldBytes(*s) / 1e6, double(s->sent) / 1e6);
+			else
+				printf("     %6s %6s", "-", "-");
+		}
+		printf("\n");
+	}
+	printf("  target");
+	for (const Vlc3Figures &f : all)
+		printf("     %6.2f       ", double(f.bytes) / 1e6);
+	printf("\n");
+	fflush(stdout);
 }
 
 void onVlc3(const fs::path &source, const fs::path &build, const fs::path &work, const std::vector<int> &buffers)
@@ -435,97 +443,138 @@ void onVlc3(const fs::path &source, const fs::path &build, const fs::path &work,
 		fprintf(stderr, "boxplay: VLC 3 did not start: %s\n", error.c_str());
 		return;
 	}
-	// lecture1.avi of the sample media for the start, the marked clip for the
-	// seek, each in a folder of its own, which VLC's user may read.
+	// lecture1.avi of the sample media for the start and the buffer's fill,
+	// the white-minute clip for the seek and the start offset, each in a
+	// folder of its own, which VLC's user may read. The box's screen takes up
+	// a picture a moment after the box logs it, so the snapshots that judge a
+	// position wait half a second.
 	fs::path lectureFolder = media / "Long";
 	fs::path markedFolder = work / "marked";
-	fs::create_directories(markedFolder);
-	if (!makeMarkedClip(markedFolder / "marked.avi"))
+	if (!makeMarkedClip(markedFolder / "marked.avi", MarkedClip{}, error))
 	{
-		fprintf(stderr, "boxplay: ffmpeg could not make the marked clip\n");
+		fprintf(stderr, "boxplay: %s\n", error.c_str());
 		return;
 	}
 	RealVlc::allowAccess(markedFolder.string());
-	printf("\nThe box on Debian's VLC 3 with the staged \"File\" setup for AVI:\n"
-		   "  OK on %s/lecture1.avi (720x576), then, in a second run, OK on a clip made the same way whose\n"
-		   "  second minute is white and the seek key (blue) a minute on: the new position shows in the first\n"
-		   "  of the snapshots, taken every %d ms, that is white.\n",
-		lectureFolder.c_str(), seekSnapshotMs);
+	printf("\nThe box on Debian's VLC 3 with the staged \"File\" setup for AVI, three runs for each buffer setting:\n"
+		   "  OK on %s/lecture1.avi (720x576), which plays for 20 s while the buffer's fill is sampled\n"
+		   "  every 250 ms; on a clip made the same way whose second minute is white, OK and after 5 s the seek key\n"
+		   "  (blue, 1 min on), and in a third run the digit 6 (start offset 1 min) and OK; a snapshot half a second\n"
+		   "  after the first picture tells whether it is white (white from 55 s: VLC starts at the key frame before\n"
+		   "  the time asked). Each run plays on 20 s after its last first picture.\n",
+		lectureFolder.c_str());
 	fflush(stdout);
 
-	std::vector<size_t> targets;
+	const std::string listed = "await 60000 server response is valid\n"
+							   "await 1000 mark-listed\n"
+							   "down\n";
+	const std::string end = "exit\n"
+							"await 5000 mark-stopped\n"
+							"exit\n"
+							"wait 2000\n"
+							"quit\n";
+	const fs::path box = build / "src/box/quelt-box";
+	// VLC 3 itself may end during a run (here it has ended on SIGSEGV): the
+	// run's figures then show what the plug-in made of that, and VLC is
+	// started again on its ports for the next run.
+	auto checkVlc = [&vlc](const char *run, std::vector<std::string> &notes) {
+		int status = 0;
+		if (!vlc.ended(status))
+			return;
+		char text[160];
+		if (WIFSIGNALED(status))
+			snprintf(text, sizeof(text), "%s: VLC 3 ended during the run on signal %d (%s)", run, WTERMSIG(status),
+				strsignal(WTERMSIG(status)));
+		else
+			snprintf(text, sizeof(text), "%s: VLC 3 ended during the run with status %d", run, WEXITSTATUS(status));
+		std::string error;
+		notes.push_back(std::string(text) + (vlc.restart(error) ? "; started again" : "; not started again: " + error));
+	};
+	double rate = 0;
+	std::vector<Vlc3Figures> all;
 	for (int buffer : buffers)
-		targets.push_back(size_t(buffer) * videoBlockSize);
-	std::optional<StreamProbe> probe;
-	for (size_t b = 0; b < buffers.size(); ++b)
 	{
-		int buffer = buffers[b];
-		const std::string listed = "await 60000 server response is valid\n"
-								   "await 1000 mark-listed\n"
-								   "down\n"
-								   "ok\n"
-								   "await 180000 video: first picture\n";
-		const std::string end = "exit\n"
-								"await 5000 mark-stopped\n"
-								"exit\n"
-								"wait 2000\n"
-								"quit\n";
-		fs::path root = prepareRoot(build, work, vlc.webPort(), vlc.streamPort(), lectureFolder.string(), buffer);
-		std::vector<LogLine> lines = runBox(build / "src/box/quelt-box", root, listed + "await 2000 mark-played\n" + end, 600, fs::path(), showLog);
-		StartTimes lecture = startTimes(lines, "[box] key ok");
-		if (!probe)
-		{
-			std::string request = playRequest(lines);
-			if (!request.empty())
-				probe = probeStream(vlc, request, targets);
-			if (probe && probe->bytesPerSecond > 0)
-				printf("  VLC's stream of lecture1.avi: %.2f Mbit/s once paced; its first byte %.2f s after the play "
-					   "request\n",
-					probe->bytesPerSecond * 8 / 1e6, probe->firstByte);
-			else
-				printf("  VLC's stream could not be measured\n");
-		}
+		Vlc3Figures f;
+		f.buffer = buffer;
+		f.bytes = size_t(buffer) * videoBlockSize;
 
-		// Snapshots for as long as the buffer plays at VLC's rate and then some.
-		double rate = probe && probe->bytesPerSecond > 0 ? probe->bytesPerSecond : 160000;
-		double duration = prebufferSeconds(buffer, rate);
-		int count = int((duration + 20.0) * 1000 / seekSnapshotMs);
-		std::string seekScript = listed + "await 5000 mark-played\nsnapshot before-seek\nblue\n";
-		for (int i = 0; i < count; ++i)
+		// lecture1.avi: OK to the first picture, and the buffer's fill.
+		std::vector<FillSample> samples;
+		const int streamPort = vlc.streamPort();
+		BoxSampler sampler = [&samples, streamPort](const BoxTick &tick) {
+			samples.push_back(sampleFill(tick.pid, streamPort, tick.at, tick.logBytes));
+		};
+		fs::path root = prepareRoot(build, work, vlc.webPort(), vlc.streamPort(), lectureFolder.string(), buffer);
+		std::vector<LogLine> lines = runBox(box, root,
+			listed + "ok\nawait 180000 video: first picture\nawait 20500 mark-filled\n" + end, 600, fs::path(),
+			showLog, sampler);
+		f.lecture = startTimes(lines, "[box] key ok");
+		f.dry[0] = dryRuns(lines);
+		noteTrouble(lines, "start", f.notes);
+		checkVlc("start", f.notes);
+		if (const LogLine *ok = findLine(lines, "[box] key ok"))
+			f.fill = fillFrom(samples, ok->at);
+		f.full = timeToTarget(f.fill, f.bytes);
+
+		// VLC's stream as this setting asks for it (its lead is sized to the
+		// buffer), read as fast as it comes.
+		std::string request = playRequest(lines);
+		if (!request.empty())
+			f.probe = probeStream(vlc, request, {f.bytes});
+		checkVlc("VLC's stream read alone", f.notes);
+		if (rate <= 0 && f.probe.bytesPerSecond > 0)
 		{
-			char line[64];
-			snprintf(line, sizeof(line), "snapshot seek-%03d\nwait %d\n", i, seekSnapshotMs);
-			seekScript += line;
+			rate = f.probe.bytesPerSecond;
+			printf("  VLC's stream of lecture1.avi: %.2f Mbit/s once paced; its first byte %.2f s after the play "
+				   "request\n",
+				rate * 8 / 1e6, f.probe.firstByte);
 		}
+		f.paced = prebufferSeconds(buffer, rate > 0 ? rate : double(recordedRate));
+
+		// The white-minute clip: OK, then the seek key.
 		fs::path shots = work / ("shots-" + std::to_string(buffer));
 		root = prepareRoot(build, work, vlc.webPort(), vlc.streamPort(), markedFolder.string(), buffer);
-		lines = runBox(build / "src/box/quelt-box", root, seekScript + end, 900, shots, showLog);
-		StartTimes marked = startTimes(lines, "[box] key ok");
-		double seek = seekToNewPicture(lines, shots, count);
+		lines = runBox(box, root,
+			listed + "ok\nawait 180000 video: first picture\nawait 5000 mark-played\nsnapshot before-seek\nblue\n"
+					 "await 60000 video: first picture\nwait 500\nsnapshot sought\nawait 20000 mark-after-seek\n" +
+				end,
+			600, shots, showLog);
+		f.marked = startTimes(lines, "[box] key ok");
+		f.dry[1] = dryRuns(lines);
+		noteTrouble(lines, "seek", f.notes);
+		checkVlc("seek", f.notes);
+		size_t blue = 0;
+		if (const LogLine *key = findLine(lines, "[box] key blue", 0, &blue))
+			if (const LogLine *picture = findLine(lines, "[box] video: first picture", blue + 1))
+				f.seek = picture->at - key->at;
+		f.whiteBefore = showsWhite(shots / "before-seek.png");
+		f.whiteAfter = showsWhite(shots / "sought.png");
 
-		// What VLC itself takes to deliver the pre-buffer from the play request.
-		double delivered = probe && probe->toThresholds[b] > 0 ? probe->toThresholds[b] : duration;
-		printf("  buffer setting %d: %.2f MB, %.2f s at VLC's pace; VLC delivers it %.2f s after the play request\n",
-			buffer, double(targets[b]) / 1e6, duration, delivered);
-		printStart("OK to the first picture (lecture1.avi)", lecture, delivered);
-		printStart("OK to the first picture (marked clip) ", marked, delivered);
-		if (seek < 0)
-			printf("    seek to the first picture of the new position: not seen\n");
-		else
-			printf("    seek to the first picture of the new position %.2f s; the buffer's duration at VLC's pace "
-				   "%.2f s\n",
-				seek, duration);
-		fflush(stdout);
+		// The white-minute clip with a start offset of a minute.
+		root = prepareRoot(build, work, vlc.webPort(), vlc.streamPort(), markedFolder.string(), buffer);
+		lines = runBox(box, root,
+			listed + "6\nok\nawait 180000 video: first picture\nwait 500\nsnapshot offset\n"
+					 "await 20000 mark-after-offset\n" +
+				end,
+			600, shots, showLog);
+		f.offset = startTimes(lines, "[box] key ok");
+		f.dry[2] = dryRuns(lines);
+		noteTrouble(lines, "start offset", f.notes);
+		checkVlc("start offset", f.notes);
+		f.whiteOffset = showsWhite(shots / "offset.png");
+
+		printFigures(f);
+		all.push_back(f);
 	}
+	printSummary(all);
 }
-
 } // namespace
 
 int main(int argc, char **argv)
 {
 	int window = std::max(3, atoi(option(argc, argv, "--window", "15").c_str()));
 	std::vector<int> buffers;
-	for (long buffer : numberList(option(argc, argv, "--buffers", "4,16")))
+	for (long buffer : numberList(option(argc, argv, "--buffers", "4,16,25")))
 		buffers.push_back(int(std::clamp(buffer, 4L, 25L)));
 	std::string only = option(argc, argv, "--only", "");
 	for (int i = 1; i < argc; ++i)

@@ -271,6 +271,14 @@ void RealVlc::stop()
 	m_process.stop(stopMs);
 }
 
+bool RealVlc::ended(int &status)
+{
+	if (m_process.running() && !m_process.ended())
+		return false;
+	status = m_process.status();
+	return true;
+}
+
 bool RealVlc::restart(std::string &error)
 {
 	stop();

@@ -38,6 +38,9 @@ public:
 	// Stops and starts again on the same ports.
 	bool restart(std::string &error);
 	bool running() const { return m_process.running(); }
+	// Whether VLC has ended while it was to run (a crash, say), without
+	// waiting; its wait status then goes to status. restart() starts it again.
+	bool ended(int &status);
 
 	int webPort() const { return m_webPort; }
 	int streamPort() const { return m_streamPort; }
