@@ -66,7 +66,8 @@ int tcpOpen_stream(eString address, int port, int seconds);
 // Pre-buffers from socket into the stream's buffer until it holds target bytes
 // or the data stops; the bytes then held. With a start point (seconds of the
 // stream's own clock, 0 for none) it ends as soon as the buffer covers that
-// much, and the progress shows the way there; reached tells whether it did.
+// much and shows the PIDs, and the progress shows the way there; reached tells
+// whether it did.
 int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint = 0, bool *reached = nullptr);
 // The stream a start with a lead waits for before the decoder gets it.
 constexpr double fastStartSeconds = 2.0;

@@ -105,7 +105,10 @@ int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint,
 	long emptyReceives = 0;
 	int ready = 1;
 	auto idleSince = std::chrono::steady_clock::now();
-	while (ready > 0 && held < target && !(startPoint > 0 && clock.spanSeconds() >= startPoint))
+	// The start point counts once the buffer also shows the PIDs: VLC's first
+	// video or audio packet may come seconds into its clock.
+	bool startReached = false;
+	while (ready > 0 && held < target && !startReached)
 	{
 		// The idle rule in slices, so that an Exit during the start is seen.
 		int idleMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -150,6 +153,15 @@ int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint,
 			// whichever is further.
 			clock.feed(data.data(), size_t(n));
 			double toStart = std::min(clock.spanSeconds() / startPoint, 1.0);
+			if (toStart >= 1.0)
+			{
+				int vpid = -1, apid = -1, ac3 = -1;
+				std::lock_guard<std::mutex> lock(stream.bufferMutex);
+				eQUELTEngine::getInstance()->find_avpids_stream(&stream.tsBuffer_Stream, &vpid, &apid, &ac3);
+				startReached = apid != -1 && (vpid != -1 || !isStream);
+				if (!startReached)
+					toStart = 0.99;
+			}
 			percent = std::max(percent, static_cast<int>(8 + 92 * toStart));
 		}
 		if (stream.display)
@@ -159,7 +171,7 @@ int bufferVLC(StreamPlayback &stream, int socket, int target, double startPoint,
 			std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
 	if (reached)
-		*reached = startPoint > 0 && clock.spanSeconds() >= startPoint;
+		*reached = startReached;
 	return held;
 }
 

@@ -221,8 +221,12 @@ TEST_F(PidSearchTest, AStartPointEndsPrebufferingByTheStreamsClock)
 {
 	const int target = 4 * videoBlockSize; // 5568 packets
 	const TsClock tenthSeconds{100, 2700000};
+	// 3 s of the clock before the first audio packet, then the stream.
+	const TsClock later{100, 2700000, 30 * 2700000};
+	const eString lateAudio = tsClockedStream(3000, tenthSeconds, 0x64, -1) + tsClockedStream(3000, later);
 	const StartPointCase cases[] = {
 		{"a burst of 3 s", tsClockedStream(3000, tenthSeconds), false, true},
+		{"the audio 3 s into the clock", lateAudio, false, true},
 		{"no clock in the stream", tsStream(3000), false, false},
 		{"1 s of it, then nothing", tsClockedStream(1200, tenthSeconds), true, false},
 	};
@@ -241,6 +245,12 @@ TEST_F(PidSearchTest, AStartPointEndsPrebufferingByTheStreamsClock)
 		{
 			// Two seconds are 2000 packets of this stream; a read may bring more.
 			EXPECT_GE(held, 2000 * 188);
+			int vpid = -1, apid = -1, ac3 = -1;
+			{
+				std::lock_guard<std::mutex> lock(stream.bufferMutex);
+				engine->find_avpids_stream(&stream.tsBuffer_Stream, &vpid, &apid, &ac3);
+			}
+			EXPECT_EQ(0xC8, apid) << "the start point waits for the PIDs";
 			EXPECT_EQ("100%", display()->epT->getText());
 		}
 		else
