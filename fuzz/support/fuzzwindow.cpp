@@ -37,7 +37,6 @@ eQUELT &window()
 		fuzzhost::setUp();
 		fuzzhost::writeFile("/var/tuxbox/config/quelt.xml", settings);
 		resetPluginGlobals();
-		eQUELTEngine::getInstance()->status = STATUS_IDLE;
 		eApp = new eMainloop(std::make_shared<VirtualClock>(0));
 		mainWindow = new eQUELT;
 		mainWindow->show();
