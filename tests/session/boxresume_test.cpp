@@ -40,16 +40,7 @@ protected:
 		m_vlc.setStatusXml(VlcDouble::playingStatusXml(2550, 5400));
 	}
 
-	BoxSettings settings() const
-	{
-		BoxSettings s;
-		s.webPort = m_vlc.webPort();
-		s.streamPort = m_vlc.streamPort();
-		s.pass = "quelt";
-		s.fileTypes = {"MPG"};
-		s.bufferSize = 4;
-		return s;
-	}
+	BoxSettings settings() const { return BoxSettings::forDouble(m_vlc); }
 
 	std::vector<eString> webSteps() const { return m_vlc.webSteps(); }
 
