@@ -127,8 +127,14 @@ public:
 	// preference and the input name: 0 MPEG audio, 1 AC3, 3 AC3 of a DVD.
 	static int audioType(const eString &mrl, int ac3, int ac3default);
 	// Pre-buffers, finds the PIDs, hands the stream to the decoder and starts the
-	// worker threads: 0, or -1 (no stream), -4 (too little data), -5 (no PIDs).
+	// worker threads: 0, or -1 (no stream), -4 (too little data), -5 (no PIDs),
+	// -6 (the disc lacks the chapter; see missingDiscChapter).
 	int playStream(eString mrl);
+	// After the start of a disc chapter on a dialect that can tell (VLC 3): the
+	// chapter's number when VLC plays an earlier place instead, which it does
+	// for a chapter the disc lacks; 0 when it plays the chapter, for any other
+	// input, and when VLC does not say.
+	int missingDiscChapter(const eString &mrl);
 	// Resets the box side after a play-back: VLC's play list emptied, the
 	// buffer, the decoder, the progress display, the pure-audio mark.
 	void leaveStreamingClient_stream();
@@ -150,6 +156,16 @@ public:
 	// Ends a start that an Exit interrupted, as a stop from the list does, and
 	// notes it for the main window (takeCancelledStart).
 	void cancelStart();
+
+	// The number of a disc chapter that the last start found missing, once; 0
+	// otherwise. The start then has stopped VLC, and the status is idle. GUI
+	// thread.
+	int takeMissingChapter()
+	{
+		int n = missingChapter;
+		missingChapter = 0;
+		return n;
+	}
 
 	// True once after a start that the viewer cancelled with Exit: the stream
 	// is stopped and the status idle; the main window shows the list. GUI thread.
@@ -204,6 +220,7 @@ private:
 	void hideProgressDisplay();
 
 	bool cancelledStart = false; // -- GUI thread
+	int missingChapter = 0;      // -- GUI thread
 	// The playing stream and the count of starts that numbers them. GUI thread.
 	std::unique_ptr<StreamPlayback> playback;
 	unsigned sections = 0;

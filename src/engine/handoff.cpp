@@ -52,6 +52,14 @@ int eQUELTEngine::playStream(eString mrl)
 		return -4;
 	}
 
+	if (int n = missingDiscChapter(mrl))
+	{
+		eDebug("[quelt]: the disc has no chapter %d", n);
+		missingChapter = n;
+		stream.closeConnection();
+		return -6;
+	}
+
 	{
 		std::lock_guard<std::mutex> lock(stream.bufferMutex);
 		find_avpids_stream(&stream.tsBuffer_Stream, &vpid, &apid, &ac3);

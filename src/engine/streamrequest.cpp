@@ -216,6 +216,7 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 		return true;
 	};
 
+	missingChapter = 0;
 	StreamPlayback &stream = beginStream();
 	handle(EngineEvent::startBegun);
 	stream.mrl = mrl;
@@ -265,6 +266,14 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 	int played = playStream(mrl);
 	if (cancelled())
 		return;
+	if (played == -6)
+	{
+		// Another attempt would find the same disc: VLC stops, and the main
+		// window names the chapter.
+		retryC = 0;
+		stopNow();
+		return;
+	}
 	if (played < 0)
 	{
 		if (retryC >= maxRetries)

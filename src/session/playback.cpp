@@ -75,6 +75,18 @@ void eQUELT::playerStart(int index)
 		returnToList();
 		return;
 	}
+	// A disc chapter VLC could not find: VLC is stopped, and the viewer learns
+	// why and gets the list back, rather than the film's beginning.
+	if (int chapter = engine->takeMissingChapter())
+	{
+		eMessageBox box(eString::format("This disc has no chapter %02d.", chapter), _("Chapter"),
+			eMessageBox::btOK | eMessageBox::iconInfo, eMessageBox::btOK, 0);
+		box.show();
+		box.exec();
+		box.hide();
+		returnToList();
+		return;
+	}
 	// Disc chapters are never resumed.
 	if (listMode == LIST_FILE && engine->status != STATUS_ERROR)
 		playingKey = ResumeKey{server.ip, server.webifPort, entry.path};

@@ -87,6 +87,8 @@ public:
 		const char *scheme = disc == Disc::dvd ? "dvdsimple" : disc == Disc::vcd ? "vcd" : "svcd";
 		return eString(scheme) + (mediaDrive ? ":///" : "://") + drive + eString::format("@1:%02d-", n);
 	}
+	// VLC 0.8 tells nobody which chapter it plays.
+	bool discChapterOf(const eString &, Disc &, int &) const override { return false; }
 
 	eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &) const override
 	{

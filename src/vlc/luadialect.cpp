@@ -96,6 +96,37 @@ public:
 		return scheme + path + chapter;
 	}
 
+	bool discChapterOf(const eString &address, Disc &disc, int &n) const override
+	{
+		Disc kind;
+		if (address.left(12) == "dvdsimple://")
+			kind = Disc::dvd;
+		else if (address.left(6) == "vcd://")
+			kind = Disc::vcd;
+		else if (address.left(7) == "svcd://")
+			kind = Disc::svcd;
+		else
+			return false;
+		size_t mark = address.rfind('#');
+		if (mark == eString::npos)
+			return false;
+		eString tail = address.mid(mark + 1);
+		if (kind == Disc::dvd)
+		{
+			if (tail.left(2) != "1:")
+				return false;
+			tail = tail.mid(2);
+		}
+		if (tail.empty() || tail.size() > 2 || tail.find_first_not_of("0123456789") != eString::npos)
+			return false;
+		int number = atoi(tail.c_str()) + (kind == Disc::dvd ? 0 : 1);
+		if (number < 1 || number > 99)
+			return false;
+		disc = kind;
+		n = number;
+		return true;
+	}
+
 	// Every option is a parameter of its own; VLC's Lua interface hands them
 	// all to the input.
 	eString playRequest(const eString &quotedInput, const eString &chain, const PlayOptions &options) const override

@@ -91,6 +91,10 @@ public:
 	// mediaDrive: the listing's drive guard took the drive for one under /media,
 	// which the classic address marks with a third slash.
 	virtual eString discChapterAddress(Disc disc, const eString &drive, int n, bool mediaDrive) const = 0;
+	// The disc and chapter of an address that discChapterAddress wrote, where
+	// the dialect can tell afterwards which chapter VLC plays (the Lua one);
+	// false for any other input.
+	virtual bool discChapterOf(const eString &address, Disc &disc, int &n) const = 0;
 
 	// Whether VLC takes input options with a start (the Lua interface): the
 	// plug-in then starts with a lead, plays early, and seeks by restarting.

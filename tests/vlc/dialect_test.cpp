@@ -310,4 +310,30 @@ TEST(DiscAddress, EachGenerationWritesItsOwnForm)
 		EXPECT_EQ(c.address, c.dialect.discChapterAddress(c.disc, c.drive, c.n, c.mediaDrive))
 			<< c.dialect.name() << " " << c.drive << " " << c.n;
 }
+
+// The engine reads the chapter back from the address it starts, to compare it
+// with what VLC plays; only VLC 3 tells, so only its form is read.
+TEST(DiscAddress, TheLuaFormReadsBackAsItsChapter)
+{
+	using Disc = VlcDialect::Disc;
+	for (Disc disc : {Disc::dvd, Disc::vcd, Disc::svcd})
+		for (const char *drive : {"D:", "/dev/sr0", "/srv/my #1 discs/dvd.iso"})
+			for (int n = 1; n <= 20; ++n)
+			{
+				Disc read = Disc::dvd;
+				int chapter = 0;
+				ASSERT_TRUE(luaDialect().discChapterOf(luaDialect().discChapterAddress(disc, drive, n, false), read,
+					chapter))
+					<< drive << " " << n;
+				EXPECT_EQ(disc, read);
+				EXPECT_EQ(n, chapter);
+				EXPECT_FALSE(classicDialect().discChapterOf(
+					classicDialect().discChapterAddress(disc, drive, n, false), read, chapter));
+			}
+	Disc disc;
+	int n;
+	for (const char *other : {"/films/a#1:3.avi", "dvdsimple:///dev/sr0", "dvdsimple:///dev/sr0#2:3",
+			 "dvdsimple:///dev/sr0#1:", "vcd:///x.cue#-1", "vcd:///x.cue#1a", "dvdsimple:///x#1:0", "vcd:///x#123"})
+		EXPECT_FALSE(luaDialect().discChapterOf(other, disc, n)) << other;
+}
 } // namespace
