@@ -81,6 +81,8 @@ void eQUELTEngine::control(eString command, eString file, int number)
 		double at = 0;
 		if (playback && playback->isFile && viewerPosition(at))
 			restartStream(at + (forward ? 60.0 : -60.0) * number);
+		else if (playsVideoCdTrack())
+			seekVideoCdTrack((forward ? 60 : -60) * number);
 		else
 			sendRequest2VLC_stream(
 				eString::format("requests/status.xml?command=seek&val=%%%s%dm", forward ? "2B" : "2D", number));

@@ -11,6 +11,8 @@
 #include "host/eiobuffer.h"
 #include "host/estring.h"
 
+class VlcStatus;
+
 // The engine's play status. The main window, the engine and its two worker
 // threads read it; only the engine's transition function writes it, on the GUI
 // thread (eQUELTEngine::handle, with the table in engine/statustransitions.cpp).
@@ -181,9 +183,16 @@ public:
 	// ahead of the picture. 0 without a stream. GUI thread.
 	double heldSeconds();
 
+	// Whether an (S)VCD track plays on a dialect whose VLC misreports its
+	// length (VLC 3): seeks then go by percent (engine/videocdtrack.cpp).
+	bool playsVideoCdTrack() const;
+	// The track's length as the viewer is shown it: estimated from status, or
+	// the last estimate, or 0 while there is none. GUI thread.
+	int videoCdTrackLength(const VlcStatus &status);
+
 	// Where the viewer is in the input, in seconds: where this section of the
 	// stream began plus the stream's clock the decoder has been given. Only on
-	// a dialect that restarts for a seek, while a stream plays and its clock is
+	// a file on a dialect that restarts for a seek, while a stream plays and its clock is
 	// known; false otherwise (VLC's own time is then all there is). GUI thread.
 	bool viewerPosition(double &seconds);
 
@@ -213,6 +222,13 @@ private:
 	// seconds on a new connection, what the buffer and the decoder hold of the
 	// old position is dropped, and the new one comes through the fast start.
 	void restartStream(double seconds);
+	// VLC's status answer by the engine's own request, bounded to 2 s; false
+	// without an answer that parses.
+	bool fetchVlcStatus(VlcStatus &status);
+	// (S)VCD tracks on VLC 3: a seek by seconds from VLC's time, and a start
+	// offset, each carried out as a seek by percent of the estimated length.
+	void seekVideoCdTrack(int seconds);
+	void startVideoCdTrackAt(int seconds);
 	// The requests and the stream of one section; 0 or playStream's failure.
 	int startSection(int startSeconds);
 	// Starts the play-out after the end (or stall) of the current connection.

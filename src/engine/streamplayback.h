@@ -62,9 +62,14 @@ public:
 	// Where this section began in the input, in seconds (the start time asked
 	// of VLC, or 0). GUI thread.
 	double sectionStart = 0;
-	// The input and whether it is a file (a disc seeks through VLC). GUI thread.
+	// The input and whether it is a file (a disc seeks through VLC) or an
+	// (S)VCD track. GUI thread.
 	eString mrl;
 	bool isFile = true;
+	bool isVideoCd = false;
+	// The track's length as last estimated where VLC misreports it (see
+	// vlc/tracklength.h), -1 before. GUI thread.
+	int trackLength = -1;
 	// Seconds of the stream's own clock that the feeder has handed to the
 	// decoder in this section, -1 while no clock has been seen; written by the
 	// feeder, read by the GUI thread.

@@ -103,14 +103,18 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	// plays, would lose its beginning. Discs have a caching option of their
 	// own, left as VLC has it.
 	PlayOptions options;
-	options.startSeconds = startSeconds;
+	// VLC ignores a start time on an (S)VCD track; the start seeks by percent.
+	options.startSeconds = category == "VCD" ? -1 : startSeconds;
 	if (category == "File" && isStream && setup.videotranscode)
 	{
 		int rate = atoi(setup.videorate.c_str()) + (setup.audiotranscode ? atoi(setup.audiorate.c_str()) : 0);
 		options.cachingMs = startLeadMs(INITIALBUFFER, rate);
 	}
 	if (playback)
+	{
 		playback->isFile = category == "File";
+		playback->isVideoCd = category == "VCD";
+	}
 	eString path = activeVlcDialect().playRequest(mrl, chain, options);
 	eDebug("[quelt]: sout: %s", path.c_str());
 	return path;
@@ -144,7 +148,7 @@ StreamPlayback &eQUELTEngine::beginStream()
 
 bool eQUELTEngine::viewerPosition(double &seconds)
 {
-	if (!playback || !activeVlcDialect().takesInputOptions() || !playback->threadsRunning())
+	if (!playback || !playback->isFile || !activeVlcDialect().takesInputOptions() || !playback->threadsRunning())
 		return false;
 	double played = playback->playedSeconds;
 	if (played < 0)
@@ -290,4 +294,6 @@ void eQUELTEngine::playNow(eString mrl, bool withSeek, int minutes)
 		}
 	}
 	retryC = 0;
+	if (played == 0 && startSeconds > 0 && playsVideoCdTrack())
+		startVideoCdTrackAt(startSeconds);
 }

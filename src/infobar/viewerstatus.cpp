@@ -8,8 +8,17 @@ bool fetchViewerStatus(VlcStatus &status)
 {
 	if (!status.fetch())
 		return false;
+	eQUELTEngine *engine = eQUELTEngine::getInstance();
+	// VLC 3 misreports an (S)VCD track's length: the infobar shows the estimate,
+	// or no length until there is one.
+	if (engine->playsVideoCdTrack())
+	{
+		status.length = engine->videoCdTrackLength(status);
+		status.hasLength = status.length > 0;
+		return true;
+	}
 	double seen = 0;
-	if (eQUELTEngine::getInstance()->viewerPosition(seen))
+	if (engine->viewerPosition(seen))
 	{
 		status.time = int(std::clamp(seen, 0.0, 2147483647.0));
 		status.hasTime = true;

@@ -103,6 +103,7 @@ public:
 		long long value = std::strtoll(position, nullptr, 10);
 		return static_cast<int>(std::clamp<long long>(value, 0, 100));
 	}
+	double positionShare(const char *position) const override { return positionPercent(position) / 100.0; }
 
 	// The German name under which VLC 0.8 reports the picture size, in UTF-8 as
 	// the answer carries it.

@@ -151,6 +151,15 @@ public:
 			return 0;
 		return fraction >= 1 ? 100 : static_cast<int>(fraction * 100);
 	}
+	double positionShare(const char *position) const override
+	{
+		if (!position)
+			return 0;
+		double fraction = std::strtod(position, nullptr);
+		if (!std::isfinite(fraction) || fraction <= 0)
+			return 0;
+		return std::min(fraction, 1.0);
+	}
 
 	const char *pictureSizeInfo() const override { return "Video resolution"; }
 

@@ -103,6 +103,8 @@ public:
 	// The percentage played, 0 to 100, from the text of the status answer's
 	// position element.
 	virtual int positionPercent(const char *position) const = 0;
+	// The same as a share of the length, 0 to 1, as finely as VLC writes it.
+	virtual double positionShare(const char *position) const = 0;
 	// The name of the status information that carries the picture size.
 	virtual const char *pictureSizeInfo() const = 0;
 	// The codec as the infobar shows it, from the status information "Codec".

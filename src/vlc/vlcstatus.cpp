@@ -59,7 +59,10 @@ void VlcStatus::read(const XMLTreeNode *root)
 			hasLength = isInt(node->GetData());
 		}
 		else if (std::strcmp(name, "position") == 0)
+		{
 			position = activeVlcDialect().positionPercent(node->GetData());
+			share = activeVlcDialect().positionShare(node->GetData());
+		}
 		else if (std::strcmp(name, "information") == 0)
 		{
 			for (const XMLTreeNode *category = node->GetChild(); category; category = category->GetNext())

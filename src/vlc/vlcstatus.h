@@ -14,6 +14,7 @@ public:
 	int time = 0;     // seconds played
 	int length = 0;   // seconds
 	int position = 0; // percent played, 0 to 100
+	double share = 0; // the same as a share, 0 to 1, as finely as VLC gives it
 	// Whether the answer carried a number for time and for length at all: a
 	// stopped VLC and a broken answer both leave them 0.
 	bool hasTime = false;

@@ -283,6 +283,12 @@ void VlcDouble::setStatusXml(const eString &xml)
 	m_statusXml = xml;
 }
 
+void VlcDouble::setStatusJson(const eString &json)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	m_statusJson = json;
+}
+
 void VlcDouble::setStatusCode(int code)
 {
 	std::lock_guard<std::mutex> lock(m_mutex);
@@ -783,13 +789,14 @@ void VlcDouble::onWritable(Connection &c)
 eString VlcDouble::webAnswer(const VlcRequest &request)
 {
 	int code;
-	eString status;
+	eString status, statusJson;
 	{
 		std::lock_guard<std::mutex> lock(m_mutex);
 		if (!m_rawAnswer.empty())
 			return m_rawAnswer;
 		code = m_statusCode;
 		status = m_statusXml;
+		statusJson = m_statusJson;
 	}
 	if (code != 0 && code != 200)
 	{
@@ -802,6 +809,8 @@ eString VlcDouble::webAnswer(const VlcRequest &request)
 	eString query = q == eString::npos ? eString() : request.target.mid(q + 1);
 	if (path == "/requests/status.xml")
 		return httpAnswer(200, "text/xml", status);
+	if (path == "/requests/status.json" && !statusJson.empty())
+		return httpAnswer(200, "application/json", statusJson);
 	if (path == "/requests/browse.xml")
 	{
 		eString listing;

@@ -107,6 +107,9 @@ public:
 	void setBrowseTree(const eString &root);
 	// The body of every status answer, commands included.
 	void setStatusXml(const eString &xml);
+	// The body of "/requests/status.json" (VLC 3's); empty answers 404, as
+	// VLC 0.8 does.
+	void setStatusJson(const eString &json);
 	// Every web-interface request is answered with this status (401, 404, 500,
 	// ...) and a short error page; 0 or 200 answers normally again.
 	void setStatusCode(int code);
@@ -196,6 +199,7 @@ private:
 	std::map<eString, eString> m_browse;
 	eString m_browseRoot;
 	eString m_statusXml;
+	eString m_statusJson;
 	int m_statusCode = 0;
 	eString m_rawAnswer;
 	Failure m_webFailure = Failure::none;
