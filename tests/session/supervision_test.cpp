@@ -2,6 +2,7 @@
 // delayed start after Exit, and a stream that cannot be started.
 
 #include "support/sessionfixture.h"
+#include "vlc/vlcdialect.h"
 
 namespace
 {
@@ -117,5 +118,38 @@ TEST_F(SessionTest, AStreamThatFailsThreeTimesEndsInTheErrorBox)
 	EXPECT_EQ(STATUS_IDLE, engine->status.load());
 	EXPECT_FALSE(window->playTimer->isActive());
 	EXPECT_EQ(ePoint(75, 75), window->getAbsoluteClientRect().topLeft());
+}
+
+// VLC 3 plays a disc from its start when the chapter asked for is not there;
+// the viewer is told which chapter is missing and gets the chapters back,
+// after one start and without the error box.
+TEST_F(SessionTest, AChapterTheDiscLacksIsNamedAndTheChaptersComeBack)
+{
+	host.writeFile("/var/tuxbox/config/quelt.xml",
+		eString::format("<vlc><server name=\"set1\" ip=\"127.0.0.1\" webif-port=\"%d\" stream-port=\"%d\" "
+						"user=\"\" pass=\"quelt\" api=\"lua\"/>"
+						"<config name=\"set1\" startdir=\"/media/films\" cddrive=\"/dev/sr0\"/></vlc>",
+			vlc.webPort(), vlc.streamPort()));
+	vlc.setStatusJson("{\"information\":{\"title\":0,\"chapter\":0,\"chapters\":[0,1,2,3]}}");
+	auto window = openBrowser();
+	runInside(*window, [&] {
+		window->loadList(LIST_DVD, "");
+		for (int i = 0; i < 8; ++i)
+			press({RcKey::down});
+		press({RcKey::ok});
+		EXPECT_EQ(STATUS_IDLE, engine->status.load());
+		ASSERT_TRUE(runUntilTrue([&] { return window->menuVisible; }));
+		EXPECT_EQ(LIST_DVD, window->listMode);
+	});
+	setActiveVlcDialect(classicDialect());
+
+	ASSERT_EQ(1u, watcher->shown.size());
+	EXPECT_EQ("Chapter", watcher->shown[0].title);
+	EXPECT_EQ("This disc has no chapter 09.", watcher->shown[0].text);
+	size_t starts = 0;
+	for (const eString &command : commands())
+		starts += command.left(7) == "in_play";
+	EXPECT_EQ(1u, starts);
+	EXPECT_EQ(0u, decoderCalls("Set"));
 }
 } // namespace
