@@ -175,7 +175,7 @@ void EndToEnd::TearDown()
 	m_double.reset();
 }
 
-void EndToEnd::writeSettings(const fs::path &startdir, const std::string &password)
+void EndToEnd::writeSettings(const fs::path &startdir, const std::string &password, const std::string &cddrive)
 {
 	// The plug-in learns which VLC it talks to from its answers; VLC 3 wants
 	// an empty user name.
@@ -184,6 +184,7 @@ void EndToEnd::writeSettings(const fs::path &startdir, const std::string &passwo
 	settings.streamPort = m_vlc ? m_vlc->streamPort() : m_double->streamPort();
 	settings.pass = password;
 	settings.startdir = startdir.string();
+	settings.cddrive = cddrive;
 	settings.stagedSetups = true;
 	settings.bufferSize = 4;
 	m_box.writeSettings(settings);

@@ -85,7 +85,8 @@ protected:
 	// The settings for the running VLC, with this start folder and the
 	// password the plug-in is to send; the staged setups and the smallest
 	// pre-buffer, so that a short file starts soon.
-	void writeSettings(const std::filesystem::path &startdir, const std::string &password);
+	void writeSettings(const std::filesystem::path &startdir, const std::string &password,
+		const std::string &cddrive = "D:");
 	// Runs the box with the key script, at most timeoutSeconds.
 	ProcessResult runBox(const std::string &script, EngineWaits waits = EngineWaits::shortened,
 		int timeoutSeconds = 300);

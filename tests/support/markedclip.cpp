@@ -1,5 +1,6 @@
 #include "support/markedclip.h"
 
+#include <map>
 #include <memory>
 
 #include "host/gpixmap.h"
@@ -49,4 +50,40 @@ double whiteShare(const fs::path &png)
 bool showsWhite(const fs::path &png)
 {
 	return whiteShare(png) > 0.9;
+}
+
+std::string nearestColour(const fs::path &png, const std::vector<NamedColour> &palette)
+{
+	std::unique_ptr<gPixmap> screen(loadPNG(png.c_str()));
+	if (!screen || screen->width() < 720 || screen->height() < 576 || palette.empty())
+		return std::string();
+	auto part = [](uint32_t rgb, int shift) { return int((rgb >> shift) & 0xff); };
+	std::map<std::string, long> votes;
+	for (int y = 420; y < 560; y += 4)
+		for (int x = 60; x < 660; x += 4)
+		{
+			uint32_t argb = screen->at(x, y);
+			const NamedColour *best = nullptr;
+			long bestDistance = 0;
+			for (const NamedColour &colour : palette)
+			{
+				long distance = 0;
+				for (int shift : {16, 8, 0})
+				{
+					long d = part(argb, shift) - part(colour.rgb, shift);
+					distance += d * d;
+				}
+				if (!best || distance < bestDistance)
+				{
+					best = &colour;
+					bestDistance = distance;
+				}
+			}
+			++votes[best->name];
+		}
+	auto most = votes.begin();
+	for (auto it = votes.begin(); it != votes.end(); ++it)
+		if (it->second > most->second)
+			most = it;
+	return most->first;
 }

@@ -5,8 +5,10 @@
 // picture of FFmpeg's with a stretch of plain white, which stays white however
 // coarsely VLC transcodes it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct MarkedClip
 {
@@ -35,5 +37,16 @@ bool makeMarkedClip(const std::filesystem::path &file, const MarkedClip &clip, s
 double whiteShare(const std::filesystem::path &png);
 // Whether a snapshot shows the white stretch: nearly all of that part white.
 bool showsWhite(const std::filesystem::path &png);
+
+// A plain colour a picture may show, as 0xRRGGBB.
+struct NamedColour
+{
+	std::string name;
+	uint32_t rgb;
+};
+// The colour of palette that most pixels of the same part of a snapshot lie
+// nearest to, however VLC's transcoding shifted them; empty when the file is
+// no picture of the screen.
+std::string nearestColour(const std::filesystem::path &png, const std::vector<NamedColour> &palette);
 
 #endif
