@@ -191,9 +191,10 @@ public:
 	int videoCdTrackLength(const VlcStatus &status);
 
 	// Where the viewer is in the input, in seconds: where this section of the
-	// stream began plus the stream's clock the decoder has been given. Only on
-	// a file on a dialect that restarts for a seek, while a stream plays and its clock is
-	// known; false otherwise (VLC's own time is then all there is). GUI thread.
+	// stream began plus the stream's clock the decoder has been given. Only for
+	// a file on a dialect that restarts for a seek, while a stream plays and its
+	// clock is known; false otherwise (VLC's own time is then all there is, as
+	// for a disc, which seeks in VLC). GUI thread.
 	bool viewerPosition(double &seconds);
 
 	// Read by any thread; written by handle() alone.
