@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/eavswitch.h"
 #include "host/econfig.h"
 #include "host/eservice.h"
 #include "host/eskin.h"
@@ -14,6 +15,7 @@
 
 const char *BoxServices::defaultSkin = "/share/tuxbox/enigma/skins/default.xml";
 const char *BoxServices::liveServiceName = "Test card";
+const char *BoxServices::tvAspectKey = "/elitedvb/video/aspect";
 
 BoxServices::BoxServices() = default;
 
@@ -49,6 +51,11 @@ bool BoxServices::start(const std::string &root, std::string &error)
 
 	eConfig *config = eConfig::getInstance();
 	config->open(eConfig::defaultFile());
+
+	// The television's shape, as the receiver's video settings keep it.
+	int aspect = 0;
+	if (config->getKey(tvAspectKey, aspect) == 0)
+		eAVSwitch::getInstance()->aspect = aspect == 1 ? eAVSwitch::Aspect::sixteenNine : eAVSwitch::Aspect::fourThree;
 
 	eString skinPath = defaultSkin;
 	eString configured;

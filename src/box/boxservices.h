@@ -21,6 +21,8 @@ public:
 	static const char *defaultSkin;
 	// The live service the box plays before the plug-in takes over.
 	static const char *liveServiceName;
+	// The receiver's setting of the television's shape: 0 for 4:3, 1 for 16:9.
+	static const char *tvAspectKey;
 
 	// Binds every service to root. False with error set when the root is unusable;
 	// a missing or broken skin or store is logged and the box runs on without it.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "box/testcard.h"
+#include "host/eavswitch.h"
 #include "host/gpainter.h"
 
 VideoPlane::VideoPlane() = default;
@@ -54,9 +55,11 @@ eRect VideoPlane::fit(int width, int height, int aspectNum, int aspectDen)
 	if (width <= 0 || height <= 0)
 		return eRect();
 	double aspect = aspectNum > 0 && aspectDen > 0 ? double(aspectNum) / aspectDen : double(width) / height;
-	// The screen is 720x576 shown at 4:3: a wider picture gets bars above and
-	// below, a narrower one bars at the sides.
-	const double screenAspect = 4.0 / 3.0;
+	// The screen is 720x576 shown at the television's shape (4:3 unless the
+	// receiver's setting says 16:9): a wider picture gets bars above and below,
+	// a narrower one bars at the sides.
+	const double screenAspect =
+		eAVSwitch::getInstance()->aspect == eAVSwitch::Aspect::sixteenNine ? 16.0 / 9.0 : 4.0 / 3.0;
 	int w = kScreenWidth, h = kScreenHeight;
 	if (aspect > screenAspect)
 		h = int(std::lround(kScreenHeight * screenAspect / aspect));

@@ -16,6 +16,12 @@ inline constexpr char lastPath[] = "/enigma/plugins/quelt/lastPath";
 inline constexpr char lastmode[] = "/enigma/plugins/quelt/lastmode";
 // 1: files start again where the viewer stopped them; 0: nothing is remembered.
 inline constexpr char resume[] = "/enigma/plugins/quelt/resume";
+// The audio language a file plays in where it has it (ISO 639-2, "ger"); empty:
+// the file's default track. VLC 3 only.
+inline constexpr char audiolang[] = "/enigma/plugins/quelt/audiolang";
+// 1: subtitles burned into the picture (a .srt beside the file, else an
+// embedded track); 0: none. VLC 3 only.
+inline constexpr char subtitles[] = "/enigma/plugins/quelt/subtitles";
 // Left behind by older versions; the settings window removes them.
 inline constexpr char mainOS[] = "/enigma/plugins/quelt/mainOS";
 inline constexpr char vlcVersion[] = "/enigma/plugins/quelt/vlcVersion";
@@ -40,6 +46,7 @@ inline constexpr int buffersizeMax = 25;
 // The receiver's attenuation scale runs from 0 (loudest) to 63 (silent).
 inline constexpr int volume = 31;
 inline constexpr int resume = 1;
+inline constexpr int subtitles = 0;
 } // namespace configdefault
 
 #endif

@@ -112,6 +112,9 @@ public:
 	// With startSeconds above 0 the input starts there (dialects that take
 	// input options; see PlayOptions), and a file gets its lead.
 	eString sout_stream(eString mrl, int startSeconds = -1);
+	// What VLC 3's transcoding adds to the video part for the television's
+	// shape; empty for a size that is no number.
+	static eString pictureShape(const eString &width, const eString &height);
 	// One request to VLC's web interface (path without the leading slash): 0 when
 	// the answer holds "HTTP/1.0 200 OK", negative otherwise.
 	int sendRequest2VLC_stream(eString path);

@@ -67,6 +67,10 @@ public:
 	eString mrl;
 	bool isFile = true;
 	bool isVideoCd = false;
+	// The audio track the viewer chose in this play (counted from 0 over the
+	// input's audio tracks), -1 for none: every restart asks for it again, and
+	// it goes with the play. GUI thread.
+	int audioTrack = -1;
 	// The track's length as last estimated where VLC misreports it (see
 	// vlc/tracklength.h), -1 before. GUI thread.
 	int trackLength = -1;

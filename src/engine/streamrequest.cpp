@@ -8,7 +8,10 @@
 #include <cstdlib>
 
 #include "engine/startcancel.h"
+#include "config/configkeys.h"
 #include "host/decoder.h"
+#include "host/eavswitch.h"
+#include "host/econfig.h"
 #include "host/mainloop.h"
 #include "host/log.h"
 #include "vlc/vlcdialect.h"
@@ -29,6 +32,22 @@ bool endsWithAny(const eString &text, std::initializer_list<const char *> ending
 	return false;
 }
 } // namespace
+
+// The picture's shape for the television the receiver feeds: VLC's canvas
+// filter pads the picture into the setup's size at the television's aspect, so
+// that a 16:9 film is letterboxed on 4:3 and fills 16:9, flagged as such. With
+// width and height alone VLC would flag square pixels and squeeze a wide film.
+eString eQUELTEngine::pictureShape(const eString &width, const eString &height)
+{
+	auto isSize = [](const eString &text) {
+		return !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == eString::npos &&
+			   atoi(text.c_str()) >= 16;
+	};
+	if (!isSize(width) || !isSize(height))
+		return eString();
+	const char *aspect = eAVSwitch::getInstance()->aspect == eAVSwitch::Aspect::sixteenNine ? "16:9" : "4:3";
+	return ",vfilter=canvas{width=" + width + ",height=" + height + ",aspect=" + aspect + ",padd}";
+}
 
 eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 {
@@ -73,7 +92,14 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	eString width = x == eString::npos ? setup.videosize : setup.videosize.left(x);
 	eString height = x == eString::npos ? setup.videosize : setup.videosize.mid(x + 1);
 
+	// VLC 3 is asked for what the receiver's decoder shows best: sound at 48 kHz
+	// (VLC would keep a CD rip's 44.1), the picture in the television's shape
+	// (a wider one padded, never squeezed into the setup's size), and any
+	// subtitles burned in, since the decoder shows no subtitle stream.
+	const bool vlc3 = activeVlcDialect().takesInputOptions();
 	eString audioPart = "acodec=mpga,ab=" + setup.audiorate + ",channels=2";
+	if (vlc3)
+		audioPart += ",samplerate=48000";
 	if (!isStream)
 		chain += "transcode{" + audioPart + "}:";
 	else if (setup.videotranscode || setup.audiotranscode)
@@ -85,6 +111,8 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 			if (setup.soutadd.size() > 1)
 				chain += "," + setup.soutadd;
 			chain += ",vb=" + setup.videorate + ",width=" + width + ",height=" + height + ",fps=" + setup.fps;
+			if (vlc3)
+				chain += pictureShape(width, height) + ",soverlay";
 		}
 		if (setup.audiotranscode)
 		{
@@ -105,6 +133,14 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	PlayOptions options;
 	// VLC ignores a start time on an (S)VCD track; the start seeks by percent.
 	options.startSeconds = category == "VCD" ? -1 : startSeconds;
+	// One audio track: the viewer's choice in this play, else the preferred
+	// language, else the input's default.
+	options.oneAudioTrack = true;
+	options.audioTrack = playback ? playback->audioTrack : -1;
+	eConfig::getInstance()->getKey(configkey::audiolang, options.audioLanguage);
+	int subtitles = configdefault::subtitles;
+	eConfig::getInstance()->getKey(configkey::subtitles, subtitles);
+	options.noSubtitles = subtitles != 1;
 	if (category == "File" && isStream && setup.videotranscode)
 	{
 		int rate = atoi(setup.videorate.c_str()) + (setup.audiotranscode ? atoi(setup.audiorate.c_str()) : 0);

@@ -23,6 +23,17 @@ public:
 	// Read directly by the plug-in, as on the receiver.
 	int volume = 10;
 	bool mute = false;
+
+	// The shape of the television the receiver feeds, as the receiver's video
+	// settings have it: its 720x576 picture is shown at 4:3 or at 16:9. Set by
+	// the host when it starts (the box: the configuration key
+	// /elitedvb/video/aspect, 0 for 4:3, the default, 1 for 16:9).
+	enum class Aspect
+	{
+		fourThree,
+		sixteenNine,
+	};
+	Aspect aspect = Aspect::fourThree;
 };
 
 #endif

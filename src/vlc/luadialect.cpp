@@ -10,6 +10,18 @@
 
 namespace
 {
+// An ISO 639 code as the settings hold it: two or three lower-case letters;
+// anything else would reach VLC's option parser as it stands.
+bool isLanguageCode(const eString &code)
+{
+	if (code.size() < 2 || code.size() > 3)
+		return false;
+	for (char c : code)
+		if (c < 'a' || c > 'z')
+			return false;
+	return true;
+}
+
 // A query value as VLC's Lua interface reads it: it decodes every %XX, takes
 // "=" and "&" as separators and "#" as the end of the address, and leaves "+"
 // as it stands. Everything that could be read as anything but itself is escaped.
@@ -135,6 +147,16 @@ public:
 			"requests/status.xml?command=in_play&input=" + quotedInput + "&option=" + queryValue(":sout=" + chain);
 		if (options.cachingMs >= 0)
 			path += "&option=" + queryValue(eString::format(":file-caching=%d", std::min(options.cachingMs, 60000)));
+		if (options.oneAudioTrack)
+		{
+			path += "&option=" + queryValue(":no-sout-all");
+			if (options.audioTrack >= 0)
+				path += "&option=" + queryValue(eString::format(":audio-track=%d", options.audioTrack));
+			else if (isLanguageCode(options.audioLanguage))
+				path += "&option=" + queryValue(":audio-language=" + options.audioLanguage);
+		}
+		if (options.noSubtitles)
+			path += "&option=" + queryValue(":no-sub-autodetect-file") + "&option=" + queryValue(":no-spu");
 		if (options.startSeconds > 0)
 			path += "&option=" + queryValue(eString::format(":start-time=%d", options.startSeconds)) + "&option=" +
 					queryValue(":input-fast-seek");

@@ -17,6 +17,7 @@
 #include "box/boxdecoder.h"
 #include "box/boxscreen.h"
 #include "box/stillpicture.h"
+#include "host/eavswitch.h"
 #include "host/eservice.h"
 #include "host/ezaplcd.h"
 #include "host/mainloop.h"
@@ -100,6 +101,17 @@ TEST(VideoPlaneFit, KeepsTheDisplayAspectOnTheFourByThreeScreen)
 	};
 	for (const Case &c : cases)
 		EXPECT_EQ(VideoPlane::fit(c.w, c.h, c.num, c.den), c.expected) << c.w << "x" << c.h << " " << c.num << ":" << c.den;
+}
+
+// On a 16:9 television the 720x576 frame is shown at 16:9: a 16:9 picture
+// fills it, a 4:3 one gets bars at the sides.
+TEST(VideoPlaneFit, FillsTheSixteenByNineScreenWithASixteenByNinePicture)
+{
+	eAVSwitch::getInstance()->aspect = eAVSwitch::Aspect::sixteenNine;
+	EXPECT_EQ(VideoPlane::fit(720, 576, 16, 9), eRect(0, 0, 720, 576));
+	EXPECT_EQ(VideoPlane::fit(720, 576, 4, 3), eRect(90, 0, 540, 576));
+	EXPECT_EQ(VideoPlane::fit(1920, 800, 12, 5), eRect(0, 74, 720, 427));
+	eAVSwitch::getInstance()->aspect = eAVSwitch::Aspect::fourThree;
 }
 
 TEST_F(Video, TheTestCardShowsWhileTheLiveServicePlays)

@@ -6,6 +6,7 @@
 
 #include "config/configkeys.h"
 #include "engine/engine.h"
+#include "host/eavswitch.h"
 #include "host/econfig.h"
 #include "support/testfiles.h"
 #include "support/hostfixture.h"
@@ -81,23 +82,26 @@ struct PlayRequestCase
 	const char *api;
 	const char *mrl;
 	int startSeconds;
-	const char *options; // what follows the output chain's option
+	eString options; // what follows the output chain's option
 };
 
 // The output chain in an option of its own; where VLC takes input options, a
 // file's lead (file-caching) and a start time; the classic request as it was.
 TEST_F(LuaRequestsTest, ThePlayRequestCarriesTheChainTheLeadAndTheStart)
 {
+	// Every start on VLC 3 sends one audio track and no subtitles (the
+	// viewer's preferences are unset here).
+	const eString one = "&option=:no-sout-all&option=:no-sub-autodetect-file&option=:no-spu";
 	const PlayRequestCase cases[] = {
-		{"a file", "lua", "%2ffilms%2fa%2eavi", -1, "&option=:file-caching%3D6886"},
+		{"a file", "lua", "%2ffilms%2fa%2eavi", -1, "&option=:file-caching%3D6886" + one},
 		{"a file from 12 minutes on", "lua", "%2ffilms%2fa%2eavi", 720,
-			"&option=:file-caching%3D6886&option=:start-time%3D720&option=:input-fast-seek"},
+			"&option=:file-caching%3D6886" + one + "&option=:start-time%3D720&option=:input-fast-seek"},
 		// VLC would send the lead of an input it only remuxes, or of pure audio,
 		// before the stream's connection could take it.
-		{"a file without transcoding", "lua", "%2ffilms%2fa%2empg", -1, ""},
-		{"pure audio", "lua", "%2ffilms%2fa%2emp3", 60, "&option=:start-time%3D60&option=:input-fast-seek"},
+		{"a file without transcoding", "lua", "%2ffilms%2fa%2empg", -1, one},
+		{"pure audio", "lua", "%2ffilms%2fa%2emp3", 60, one + "&option=:start-time%3D60&option=:input-fast-seek"},
 		// A disc keeps VLC's own caching.
-		{"a disc chapter", "lua", "dvdsimple:D:@1:03-", -1, ""},
+		{"a disc chapter", "lua", "dvdsimple:D:@1:03-", -1, one},
 		{"the classic interface", "classic", "%2ffilms%2fa%2empg", 720, ""},
 	};
 	for (const PlayRequestCase &c : cases)
@@ -121,6 +125,50 @@ TEST_F(LuaRequestsTest, ThePlayRequestCarriesTheChainTheLeadAndTheStart)
 		else
 			EXPECT_EQ("requests/status.xml?command=in_play&input=" + eString(c.mrl) + "%20%3Asout%3D#" + chain, path);
 	}
+}
+
+// VLC 3 is asked for the viewer's audio language, subtitles when they are on,
+// 48 kHz sound and the picture padded to the television's shape; the classic
+// chain has none of it.
+TEST_F(LuaRequestsTest, ThePlayRequestCarriesTheViewersLanguageSubtitlesAndShape)
+{
+	const struct
+	{
+		const char *audiolang;
+		int subtitles;
+		eAVSwitch::Aspect aspect;
+		const char *options;
+		const char *shape;
+	} cases[] = {
+		{"ger", 0, eAVSwitch::Aspect::fourThree,
+			"&option=:no-sout-all&option=:audio-language%3Dger&option=:no-sub-autodetect-file&option=:no-spu",
+			"aspect=4:3"},
+		{"eng", 1, eAVSwitch::Aspect::sixteenNine, "&option=:no-sout-all&option=:audio-language%3Deng", "aspect=16:9"},
+		// A stored value that is no language code never reaches VLC's options.
+		{"ger&option=:sout", 1, eAVSwitch::Aspect::fourThree, "&option=:no-sout-all", "aspect=4:3"},
+	};
+	for (const auto &c : cases)
+	{
+		SCOPED_TRACE(c.audiolang);
+		eConfig::getInstance()->setKey(configkey::audiolang, c.audiolang);
+		eConfig::getInstance()->setKey(configkey::subtitles, c.subtitles);
+		eAVSwitch::getInstance()->aspect = c.aspect;
+		load("lua");
+		eString path = engine->sout_stream("%2ffilms%2fa%2eavi", -1);
+		EXPECT_EQ(c.options, path.mid(path.find("&option=:no-sout-all")));
+		EXPECT_NE(eString::npos, path.find("acodec%3Dmpga,ab%3D192,channels%3D2,samplerate%3D48000")) << path;
+		EXPECT_NE(eString::npos,
+			path.find(eString("width%3D704,height%3D576,fps%3D25,vfilter%3Dcanvas{width%3D704,height%3D576,") +
+					  eString(c.shape).replace(6, 1, "%3D") + ",padd},soverlay"))
+			<< path;
+
+		load("classic");
+		path = engine->sout_stream("%2ffilms%2fa%2eavi", -1);
+		EXPECT_EQ(eString::npos, path.find("canvas")) << path;
+		EXPECT_EQ(eString::npos, path.find("samplerate")) << path;
+		EXPECT_EQ(eString::npos, path.find("audio-language")) << path;
+	}
+	eAVSwitch::getInstance()->aspect = eAVSwitch::Aspect::fourThree;
 }
 
 // The lead fills the pre-buffer at the transcoding's rate, but VLC's output

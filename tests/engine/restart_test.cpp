@@ -45,8 +45,8 @@ protected:
 		setActiveVlcDialect(classicDialect());
 	}
 
-	// The commands VLC got, the in_play requests cut to the options after the
-	// output chain and the lead.
+	// The commands VLC got, the in_play requests cut to their start-time
+	// options.
 	std::vector<eString> commands()
 	{
 		std::vector<eString> out;
@@ -61,7 +61,7 @@ protected:
 				{
 					size_t next = command.find("&option=", at + 1);
 					eString option = command.mid(at, next == eString::npos ? eString::npos : next - at);
-					if (option.find(":sout") == eString::npos && option.find(":file-caching") == eString::npos)
+					if (option.find(":start-time") != eString::npos || option.find(":input-fast-seek") != eString::npos)
 						kept += option;
 					at = next;
 				}
