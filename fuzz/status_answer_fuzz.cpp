@@ -52,6 +52,17 @@ void checkStatus(const VlcStatus &status)
 	checkClockTime(infobartimes::projectedEnd(status.length, 0, 0, 0));
 	int width = infobartimes::progressWidth(510, status.position);
 	FUZZ_CHECK(width >= 0 && width <= 500, "the event bar stays within its skin width");
+	FUZZ_CHECK(status.share >= 0 && status.share <= 1, "the position's share lies in 0..1");
+	for (size_t i = 0; i < status.tracks.size(); ++i)
+	{
+		const VlcTrack &track = status.tracks[i];
+		FUZZ_CHECK(track.number >= 0 && track.id >= 0, "a track's number and id are counts");
+		FUZZ_CHECK(i == 0 || status.tracks[i - 1].number <= track.number, "the tracks come in the order of N");
+	}
+	size_t byKind = 0;
+	for (auto kind : {VlcTrack::Kind::video, VlcTrack::Kind::audio, VlcTrack::Kind::subtitle, VlcTrack::Kind::other})
+		byKind += status.tracksOf(kind).size();
+	FUZZ_CHECK(byKind == status.tracks.size(), "every track is of one kind");
 }
 } // namespace
 

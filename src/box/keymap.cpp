@@ -57,6 +57,10 @@ BoxKey mapKeyboardKey(SDL_Keycode key, Uint16 modifiers)
 		return remote(RcKey::volumeDown);
 	case SDLK_m:
 		return remote(RcKey::mute);
+	case SDLK_a:
+		return remote(RcKey::audio);
+	case SDLK_t:
+		return remote(RcKey::text);
 	case SDLK_p:
 		return BoxKey{BoxKey::snapshot, RcKey::ok};
 	default:

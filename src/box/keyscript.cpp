@@ -11,7 +11,7 @@ const std::vector<std::string> &keyScriptKeyWords()
 {
 	static const std::vector<std::string> words = {
 		"ok", "exit", "help", "up", "down", "left", "right", "red", "green", "yellow", "blue",
-		"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "vol+", "vol-", "mute"};
+		"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "vol+", "vol-", "mute", "audio", "text"};
 	return words;
 }
 

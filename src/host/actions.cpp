@@ -21,6 +21,7 @@ const KeyName keyNames[] = {
 	{RcKey::digit4, "4"}, {RcKey::digit5, "5"}, {RcKey::digit6, "6"}, {RcKey::digit7, "7"},
 	{RcKey::digit8, "8"}, {RcKey::digit9, "9"},
 	{RcKey::volumeUp, "volup"}, {RcKey::volumeDown, "voldown"}, {RcKey::mute, "mute"},
+	{RcKey::audio, "audio"}, {RcKey::text, "text"},
 };
 
 // Other spellings a key script may use.
@@ -122,7 +123,8 @@ cursorActions::cursorActions()
 
 shortcutActions::shortcutActions()
 	: map("shortcut", "shortcut keys"), red(map, "red", "red"), green(map, "green", "green"),
-	  yellow(map, "yellow", "yellow"), blue(map, "blue", "blue"), number0(map, "0", "0"), number1(map, "1", "1"),
+	  yellow(map, "yellow", "yellow"), blue(map, "blue", "blue"), audio(map, "audio", "audio track"),
+	  text(map, "text", "text"), number0(map, "0", "0"), number1(map, "1", "1"),
 	  number2(map, "2", "2"), number3(map, "3", "3"), number4(map, "4", "4"), number5(map, "5", "5"),
 	  number6(map, "6", "6"), number7(map, "7", "7"), number8(map, "8", "8"), number9(map, "9", "9")
 {
@@ -130,6 +132,8 @@ shortcutActions::shortcutActions()
 	map.bindKey(RcKey::green, &green);
 	map.bindKey(RcKey::yellow, &yellow);
 	map.bindKey(RcKey::blue, &blue);
+	map.bindKey(RcKey::audio, &audio);
+	map.bindKey(RcKey::text, &text);
 	for (int d = 0; d <= 9; ++d)
 		map.bindKey(RcKey(int(RcKey::digit0) + d), number(d));
 }

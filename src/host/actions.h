@@ -21,6 +21,7 @@ enum class RcKey
 	red, green, yellow, blue,
 	digit0, digit1, digit2, digit3, digit4, digit5, digit6, digit7, digit8, digit9,
 	volumeUp, volumeDown, mute,
+	audio, text, // the remote's audio track and teletext (subtitle) keys
 };
 
 // The key's name as key scripts write it ("ok", "down", "red", "7", "volup", ...).
@@ -96,6 +97,7 @@ struct shortcutActions
 {
 	eActionMap map;
 	eAction red, green, yellow, blue;
+	eAction audio, text;
 	eAction number0, number1, number2, number3, number4, number5, number6, number7, number8, number9;
 	shortcutActions();
 	// The digit action 0..9, or null.

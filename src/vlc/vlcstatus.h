@@ -1,9 +1,32 @@
 #ifndef VLC_VLCSTATUS_H
 #define VLC_VLCSTATUS_H
 
+#include <vector>
+
 #include "host/estring.h"
 
 class XMLTreeNode;
+
+// One track of the file that plays, as VLC's status answer lists it under
+// "Stream N" (in whatever language VLC runs).
+struct VlcTrack
+{
+	enum class Kind
+	{
+		video,
+		audio,
+		subtitle,
+		other,
+	};
+	Kind kind = Kind::other;
+	int number = 0; // the N of its category
+	// What VLC's audio_track and subtitle_track commands take: the track's
+	// "Original ID" where VLC gives one, else N.
+	int id = 0;
+	eString codec;
+	eString language; // a language's full name, in VLC's language; may be empty
+	eString description;
+};
 
 // What VLC's status answer tells the infobar and the info line about the file
 // that plays. Without an answer, or with one that does not parse, the values
@@ -21,6 +44,10 @@ public:
 	bool hasLength = false;
 	eString codec = "unknown";
 	eString pictureSize = "unknown";
+	// Every track VLC reports for the input, by N; unselected ones included.
+	std::vector<VlcTrack> tracks;
+	// The tracks of one kind, in the order of N.
+	std::vector<VlcTrack> tracksOf(VlcTrack::Kind kind) const;
 
 	// Asks VLC for "/requests/status.xml" and reads the answer. False when VLC
 	// gave no answer or one that is not XML; the values are then untouched.

@@ -43,6 +43,8 @@ TEST(KeyMap, EveryKeyOfTheMapMeansItsRemoteControlKey)
 		{SDLK_MINUS, 0, rc(RcKey::volumeDown)},
 		{SDLK_KP_MINUS, 0, rc(RcKey::volumeDown)},
 		{SDLK_m, 0, rc(RcKey::mute)},
+		{SDLK_a, 0, rc(RcKey::audio)},
+		{SDLK_t, 0, rc(RcKey::text)},
 		{SDLK_p, 0, BoxKey{BoxKey::snapshot, RcKey::ok}},
 		// Keys outside the map, and shortcuts of the desktop, mean nothing.
 		{SDLK_q, 0, nothing},

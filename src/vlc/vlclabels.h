@@ -1,0 +1,33 @@
+#ifndef VLC_VLCLABELS_H
+#define VLC_VLCLABELS_H
+
+#include <vector>
+
+// The words with which VLC's status answer describes a file's tracks, in every
+// language VLC may run in (its labels follow the PC's locale): one list per
+// word, each holding every translation. Generated (vlc/vlclabels.cpp).
+namespace vlclabels
+{
+extern const std::vector<const char *> streamCategory; // "Stream %d", "%d. adatfolyam"
+extern const std::vector<const char *> type;
+extern const std::vector<const char *> codec;
+extern const std::vector<const char *> language;
+extern const std::vector<const char *> description;
+extern const std::vector<const char *> originalId;
+extern const std::vector<const char *> pictureSize;
+// The values of the type.
+extern const std::vector<const char *> audioType;
+extern const std::vector<const char *> videoType;
+extern const std::vector<const char *> subtitleType;
+
+// A language the settings offer, by its ISO 639-2 code, with every name VLC
+// gives it.
+struct LanguageNames
+{
+	const char *code;
+	std::vector<const char *> names;
+};
+extern const std::vector<LanguageNames> languages;
+} // namespace vlclabels
+
+#endif
