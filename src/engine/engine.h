@@ -186,6 +186,20 @@ public:
 	// ahead of the picture. 0 without a stream. GUI thread.
 	double heldSeconds();
 
+	// The viewer's choice of track while a file plays (engine/trackchoice.cpp),
+	// by the id VLC's commands take: VLC switches at once; where it does not
+	// take the command, or a subtitle track needs subtitles the start left
+	// out, the input starts again where the viewer is. The choice holds for
+	// the rest of the play. False when it could not be carried out. A
+	// subtitle id below 0 turns subtitles off. GUI thread.
+	bool chooseAudioTrack(int id);
+	bool chooseSubtitleTrack(int id);
+	// The tracks the viewer chose in this play, asked for again after a restart.
+	void chosenTracksAgain();
+	// Where a restart for a track goes: where the viewer is, or where the
+	// section began while its clock is not known yet.
+	double restartPoint();
+
 	// Whether an (S)VCD track plays on a dialect whose VLC misreports its
 	// length (VLC 3): seeks then go by percent (engine/videocdtrack.cpp).
 	bool playsVideoCdTrack() const;

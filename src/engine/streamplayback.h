@@ -67,10 +67,18 @@ public:
 	eString mrl;
 	bool isFile = true;
 	bool isVideoCd = false;
-	// The audio track the viewer chose in this play (counted from 0 over the
-	// input's audio tracks), -1 for none: every restart asks for it again, and
-	// it goes with the play. GUI thread.
-	int audioTrack = -1;
+	// The tracks the viewer chose in this play, by the id VLC's commands take
+	// (VlcTrack::id); a subtitle track of -1 is "off". Every restart asks VLC
+	// for them again, and they go with the play. GUI thread.
+	static constexpr int notChosen = -2;
+	int audioTrack = notChosen;
+	int subtitleTrack = notChosen;
+	// Whether the setup transcodes the picture, which subtitles are burned
+	// into. GUI thread.
+	bool videoTranscoded = false;
+	// Whether the section that plays was started with subtitles (VLC loads
+	// none otherwise, and a subtitle track then needs a restart). GUI thread.
+	bool subtitlesLoaded = false;
 	// The track's length as last estimated where VLC misreports it (see
 	// vlc/tracklength.h), -1 before. GUI thread.
 	int trackLength = -1;

@@ -133,14 +133,17 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	PlayOptions options;
 	// VLC ignores a start time on an (S)VCD track; the start seeks by percent.
 	options.startSeconds = category == "VCD" ? -1 : startSeconds;
-	// One audio track: the viewer's choice in this play, else the preferred
-	// language, else the input's default.
+	// One audio track: the preferred language, else the input's default (the
+	// viewer's choice in this play follows once it plays: chosenTracksAgain).
+	// Subtitles when the viewer wants them or has chosen a track in this play.
 	options.oneAudioTrack = true;
-	options.audioTrack = playback ? playback->audioTrack : -1;
 	eConfig::getInstance()->getKey(configkey::audiolang, options.audioLanguage);
 	int subtitles = configdefault::subtitles;
 	eConfig::getInstance()->getKey(configkey::subtitles, subtitles);
-	options.noSubtitles = subtitles != 1;
+	const int chosenSubtitles = playback ? playback->subtitleTrack : StreamPlayback::notChosen;
+	options.noSubtitles = chosenSubtitles == StreamPlayback::notChosen ? subtitles != 1 : chosenSubtitles < 0;
+	if (playback)
+		playback->subtitlesLoaded = !options.noSubtitles;
 	if (category == "File" && isStream && setup.videotranscode)
 	{
 		int rate = atoi(setup.videorate.c_str()) + (setup.audiotranscode ? atoi(setup.audiorate.c_str()) : 0);
@@ -150,6 +153,7 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	{
 		playback->isFile = category == "File";
 		playback->isVideoCd = category == "VCD";
+		playback->videoTranscoded = isStream && setup.videotranscode;
 	}
 	eString path = activeVlcDialect().playRequest(mrl, chain, options);
 	eDebug("[quelt]: sout: %s", path.c_str());
@@ -239,7 +243,10 @@ void eQUELTEngine::restartStream(double seconds)
 			return;
 		}
 		if (played == 0)
+		{
+			chosenTracksAgain();
 			return;
+		}
 		eDebug("[quelt]: the stream could not be started again, attempt %d", attempt + 1);
 	}
 	setErrorStatus();

@@ -73,6 +73,9 @@ public:
 	void returnToList();
 	void doPause();
 	void releasePause();
+	// The audio key (audio true) or the text key while a file plays: its tracks
+	// of that kind to choose from (session/trackchoice.cpp).
+	void chooseTrack(bool audio);
 	// Seconds left of the file that plays, as VLC reports them; 0 without an answer.
 	int readInfos();
 	// -- Resuming a file where the viewer stopped it.

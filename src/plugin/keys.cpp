@@ -322,6 +322,11 @@ int eQUELT::eventHandler(const eWidgetEvent &event)
 		else if (status == STATUS_PLAYING)
 			seekOrSkip(*this, true);
 	}
+	else if (action == &shortcut->audio || action == &shortcut->text)
+	{
+		if (parked && status == STATUS_PLAYING)
+			chooseTrack(action == &shortcut->audio);
+	}
 	else if (int digit = shortcut->digitOf(action); digit >= 0)
 	{
 		if (!parked && (digit == 1 || digit == 3 || digit == 4 || digit == 6))

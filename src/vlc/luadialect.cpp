@@ -150,9 +150,7 @@ public:
 		if (options.oneAudioTrack)
 		{
 			path += "&option=" + queryValue(":no-sout-all");
-			if (options.audioTrack >= 0)
-				path += "&option=" + queryValue(eString::format(":audio-track=%d", options.audioTrack));
-			else if (isLanguageCode(options.audioLanguage))
+			if (isLanguageCode(options.audioLanguage))
 				path += "&option=" + queryValue(":audio-language=" + options.audioLanguage);
 		}
 		if (options.noSubtitles)

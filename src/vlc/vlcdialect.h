@@ -33,12 +33,11 @@ struct PlayOptions
 	// :start-time, in seconds, with :input-fast-seek (the key frame before it);
 	// -1 from the beginning.
 	int startSeconds = -1;
-	// One audio track only (:no-sout-all): the one of audioTrack (counted from
-	// 0 over the input's audio tracks) when it is 0 or more, else the first in
-	// audioLanguage (an ISO 639-2 code such as "ger") when the input has one,
-	// else the input's default track.
+	// One audio track only (:no-sout-all): the first in audioLanguage (an ISO
+	// 639-2 code such as "ger") when the input has one, else the input's
+	// default track. A track the viewer chose goes to VLC by its command once
+	// the input plays: :audio-track would leave an MP4's disabled track silent.
 	bool oneAudioTrack = false;
-	int audioTrack = -1;
 	eString audioLanguage;
 	// Subtitles off: none loaded from a file beside the input, none shown.
 	bool noSubtitles = false;

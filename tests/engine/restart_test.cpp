@@ -137,6 +137,32 @@ TEST_F(RestartTest, ASeekStartsTheInputAnewAndNoOldByteReachesTheDecoder)
 	EXPECT_EQ(written.find(oldVideo), eString::npos);
 }
 
+// The tracks the viewer chose hold for the play: a seek's restart asks VLC for
+// them again once the input plays.
+TEST_F(RestartTest, TheChosenTracksAreAskedForAgainAfterASeek)
+{
+	engine->control("start2", "Movie%2eavi", 0);
+	ASSERT_EQ(engine->status.load(), STATUS_STARTED);
+	engine->handle(EngineEvent::supervised);
+	ASSERT_TRUE(positionPassed(1.0));
+	vlc.clearRequests();
+	EXPECT_TRUE(engine->chooseAudioTrack(2));
+	EXPECT_EQ(std::vector<eString>{"audio_track&val=2"}, commands());
+	vlc.clearRequests();
+	engine->control("ffw", "nofile", 1);
+	std::vector<eString> steps = commands();
+	ASSERT_EQ(4u, steps.size()) << ::testing::PrintToString(steps);
+	EXPECT_EQ("in_play", steps[2].left(7));
+	EXPECT_EQ("audio_track&val=2", steps[3]);
+
+	// The next play starts afresh.
+	engine->control("stop", "nofile", 1);
+	vlc.clearRequests();
+	engine->control("start2", "Movie%2eavi", 0);
+	for (const eString &step : commands())
+		EXPECT_EQ(eString::npos, step.find("audio_track")) << step;
+}
+
 TEST_F(RestartTest, ARestartThatGetsNoStreamEndsInAnErrorAndADiscSeeksInVlc)
 {
 	engine->control("start2", "Movie%2eavi", 0);
