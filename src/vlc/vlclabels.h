@@ -20,11 +20,12 @@ extern const std::vector<const char *> audioType;
 extern const std::vector<const char *> videoType;
 extern const std::vector<const char *> subtitleType;
 
-// A language the settings offer, by its ISO 639-2 code, with every name VLC
-// gives it.
+// A language the settings offer, by its ISO 639-2 code and its English name,
+// with every name VLC gives it.
 struct LanguageNames
 {
 	const char *code;
+	const char *english;
 	std::vector<const char *> names;
 };
 extern const std::vector<LanguageNames> languages;

@@ -9,6 +9,7 @@
 #include "host/eslider.h"
 #include "host/platform.h"
 #include "session/sessionstate.h"
+#include "vlc/vlclabels.h"
 
 eLabel *l_delay = nullptr;
 eNumber *infoDelay = nullptr;
@@ -112,6 +113,34 @@ void eQUELTSettings::init()
 	resumePlay->setText(_("Resume Play"));
 	resumePlay->setHelpText("");
 
+	// VLC 3's choices: the audio language a file plays in where it has it (a
+	// number over a fixed list: the receiver has no text entry), and subtitles.
+	eString language;
+	config->getKey(configkey::audiolang, language);
+	audioLabel = new eLabel(this);
+	audioLabel->setText(_("Audio language:"));
+	audioLabel->move(ePoint(20, 250));
+	audioLabel->resize(eSize(170, 35));
+	audioName = new eLabel(this);
+	audioName->move(ePoint(200, 250));
+	audioName->resize(eSize(250, 35));
+	audioLanguage = new eNumber(this, 1, 0, int(vlclabels::languages.size()), 2, nullptr, 0, audioLabel, 1, "eNumber");
+	audioLanguage->move(ePoint(460, 250));
+	audioLanguage->resize(eSize(65, 35));
+	audioLanguage->setHelpText(_("audio language (VLC 2 and newer)"));
+	audioLanguage->loadDeco();
+	audioLanguage->setNumber(audioLanguageNumber(language));
+	showAudioLanguage();
+	CONNECT(audioLanguage->numberChanged, eQUELTSettings::showAudioLanguage);
+
+	int subtitles = configdefault::subtitles;
+	config->getKey(configkey::subtitles, subtitles);
+	subtitlesOn = new eCheckbox(this, subtitles == 1, 1, false, "eCheckBox");
+	subtitlesOn->move(ePoint(20, 300));
+	subtitlesOn->resize(eSize(350, 35));
+	subtitlesOn->setText(_("Subtitles"));
+	subtitlesOn->setHelpText("");
+
 	// Without a stored value the switches show what the plug-in does now: it
 	// plays on and shows the info line by its run-time values, and closing the
 	// window stores what it shows, so a default of "off" here would switch
@@ -166,6 +195,11 @@ eQUELTSettings::~eQUELTSettings()
 	config->setKey(configkey::checkset, set >= 1 && set <= lastServerSet ? set : configdefault::checkset);
 
 	config->setKey(configkey::resume, resumePlay->isChecked() ? 1 : 0);
+	int language = audioLanguage->getNumber();
+	config->setKey(configkey::audiolang, language >= 1 && language <= int(vlclabels::languages.size())
+											  ? eString(vlclabels::languages[size_t(language) - 1].code)
+											  : eString());
+	config->setKey(configkey::subtitles, subtitlesOn->isChecked() ? 1 : 0);
 
 	config->delKey(configkey::mainOS);
 	config->delKey(configkey::vlcVersion);
@@ -211,6 +245,22 @@ void eQUELTSettings::showNumber()
 		infoDelay->hide();
 		l_delay->hide();
 	}
+}
+
+int eQUELTSettings::audioLanguageNumber(const eString &code)
+{
+	for (size_t i = 0; i < vlclabels::languages.size(); ++i)
+		if (code == vlclabels::languages[i].code)
+			return int(i) + 1;
+	return 0;
+}
+
+void eQUELTSettings::showAudioLanguage()
+{
+	int n = audioLanguage->getNumber();
+	audioName->setText(n >= 1 && n <= int(vlclabels::languages.size())
+						   ? eString(vlclabels::languages[size_t(n) - 1].english)
+						   : eString(_("the file's own")));
 }
 
 void eQUELTSettings::showInformation()

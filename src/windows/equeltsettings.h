@@ -9,8 +9,9 @@ class eNumber;
 class eSlider;
 
 // The settings window: pre-buffer size, continuous play, the automatic info line
-// with its interval, the number of the active server set, and whether files
-// resume where the viewer stopped them. The buffer size is
+// with its interval, the number of the active server set, whether files
+// resume where the viewer stopped them, and VLC 3's audio language and
+// subtitles. The buffer size is
 // stored as soon as the slider moves; everything else when the window dies, so
 // every way of closing it saves. It keeps the host window's keys: the focus moves
 // with up and down, Exit closes it.
@@ -31,6 +32,10 @@ public:
 	void showNumber();
 	// A new server set counts from the next start of the plug-in; says so.
 	void showInformation();
+	// The audio language's name follows its number (0: the file's own).
+	void showAudioLanguage();
+	// The number that shows a stored language code; 0 for none or an unknown one.
+	static int audioLanguageNumber(const eString &code);
 
 	// Children of the window; they die with it.
 	eLabel *bufferLabel = nullptr;
@@ -38,6 +43,10 @@ public:
 	eCheckbox *continuousPlay = nullptr;
 	eCheckbox *intervalInfos = nullptr;
 	eCheckbox *resumePlay = nullptr;
+	eLabel *audioLabel = nullptr;
+	eLabel *audioName = nullptr;
+	eNumber *audioLanguage = nullptr;
+	eCheckbox *subtitlesOn = nullptr;
 };
 
 // Further children of the open settings window; null while none is open.

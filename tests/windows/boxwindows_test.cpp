@@ -174,7 +174,8 @@ TEST_F(BoxWindows, EveryWindowOpensWithItsTextsAndClosesWhileBrowsingAndWhilePla
 		"\"9: Activate Skip Mode/disabling SkipMode \"", "\"0: Set Jump value to 1min.\""};
 	const WindowCase cases[] = {
 		{"settings", {"\"QUELT Settings\"", "\"Buffersize [16%]:\"", "\"Continous Play\"",
-						 "\"Interval Infos. Timeinterval\"", "\"Current Server Set:\"", "\"Resume Play\""}},
+						 "\"Interval Infos. Timeinterval\"", "\"Current Server Set:\"", "\"Resume Play\"",
+						 "\"Audio language:\"", "\"the file's own\"", "\"Subtitles\""}},
 		{"help", help},
 		{"stream", {"\"StreamInfo\"", "Stream 1:\\ta.mpg\\n\\nFiletype:\\t - MPEG - Layer 1/2",
 					   "Stream 2:\\tb.avi\\n\\nFiletype:\\t - DivX / XVID"}},

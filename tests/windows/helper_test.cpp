@@ -33,6 +33,8 @@ const std::vector<eString> lines = {
 	"1-8: Seek +1-8 minutes ",
 	"9: Activate Skip Mode/disabling SkipMode ",
 	"0: Set Jump value to 1min.",
+	"Audio: Choose the audio track (VLC 2 and newer)",
+	"Text: Choose subtitles (VLC 2 and newer)",
 };
 
 std::vector<eString> shownLines(const eQUELTHelper &window)

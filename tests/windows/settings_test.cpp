@@ -59,6 +59,10 @@ TEST_F(SettingsTest, ControlsStandWhereTheyBelong)
 		{l_servset, {20, 150, 300, 35}, "Current Server Set:"},
 		{c_servset, {460, 150, 65, 35}, "1"},
 		{window->resumePlay, {20, 200, 250, 35}, "Resume Play"},
+		{window->audioLabel, {20, 250, 170, 35}, "Audio language:"},
+		{window->audioName, {200, 250, 250, 35}, "the file's own"},
+		{window->audioLanguage, {460, 250, 65, 35}, "0"},
+		{window->subtitlesOn, {20, 300, 350, 35}, "Subtitles"},
 	};
 	for (const auto &c : controls)
 	{
@@ -280,6 +284,52 @@ TEST_F(SettingsTest, ResumePlayShowsAndStoresTheResumeSwitch)
 		}
 		EXPECT_EQ(c.saved, intKey(configkey::resume, -1)) << c.stored << (c.toggled ? " toggled" : "");
 	}
+}
+
+// The audio language is a number over a fixed list, named beside it; closing
+// stores its code, or nothing for the file's own track. Subtitles are a switch.
+TEST_F(SettingsTest, AudioLanguageAndSubtitlesShowAndStoreTheirKeys)
+{
+	struct
+	{
+		const char *stored;
+		int number;     // what the window shows
+		const char *name;
+		int chosen;     // the number set, -1: left alone
+		const char *saved;
+	} const cases[] = {
+		{"", 0, "the file's own", -1, ""},
+		{"ger", 2, "German", -1, "ger"},
+		{"ger", 2, "German", 3, "fre"},
+		{"xx'; rm", 0, "the file's own", -1, ""},
+		{"eng", 1, "English", 0, ""},
+		{"jpn", 16, "Japanese", -1, "jpn"},
+	};
+	for (const auto &c : cases)
+	{
+		eConfig::getInstance()->setKey(configkey::audiolang, c.stored);
+		{
+			auto window = open();
+			EXPECT_EQ(c.number, window->audioLanguage->getNumber()) << c.stored;
+			EXPECT_EQ(c.name, window->audioName->getText()) << c.stored;
+			if (c.chosen >= 0)
+			{
+				window->audioLanguage->setNumber(c.chosen);
+				window->showAudioLanguage();
+			}
+		}
+		eString saved = "unset";
+		eConfig::getInstance()->getKey(configkey::audiolang, saved);
+		EXPECT_EQ(c.saved, saved) << c.stored << " " << c.chosen;
+	}
+
+	eConfig::getInstance()->delKey(configkey::subtitles);
+	{
+		auto window = open();
+		EXPECT_FALSE(window->subtitlesOn->isChecked()) << "off by default";
+		window->subtitlesOn->setCheck(1);
+	}
+	EXPECT_EQ(1, intKey(configkey::subtitles, -1));
 }
 
 TEST_F(SettingsTest, RunsUntilExitAndSavesOnTheWayOut)
