@@ -5,7 +5,7 @@
 const char *BoxOptions::usage()
 {
 	return "usage: quelt-box --root DIR [--headless] [--keys FILE|-] [--snapshots DIR] [--plugin PATH]\n"
-	       "                 [--log FILE] [--scale 1|2]\n";
+	       "                 [--log FILE] [--scale 1|2] [--sound-file FILE]\n";
 }
 
 bool BoxOptions::parse(int argc, char **argv, std::string &error)
@@ -47,6 +47,11 @@ bool BoxOptions::parse(int argc, char **argv, std::string &error)
 		else if (a == "--log")
 		{
 			if (!value(logFile))
+				return false;
+		}
+		else if (a == "--sound-file")
+		{
+			if (!value(soundFile))
 				return false;
 		}
 		else if (a == "--scale")

@@ -5,7 +5,7 @@
 
 // The box's command line:
 //   quelt-box --root DIR [--headless] [--keys FILE|-] [--snapshots DIR] [--plugin PATH]
-//             [--log FILE] [--scale 1|2]
+//             [--log FILE] [--scale 1|2] [--sound-file FILE]
 struct BoxOptions
 {
 	std::string root;
@@ -14,6 +14,7 @@ struct BoxOptions
 	std::string snapshots;
 	std::string plugin; // empty: var/tuxbox/plugins/quelt.so in the root
 	std::string logFile;
+	std::string soundFile; // the decoder's sound as a WAV file; empty: none
 	int scale = 1;
 
 	// Fills the options; on a bad command line returns false with error set.

@@ -174,10 +174,16 @@ void BoxScreen::attachDecoder(BoxDecoder *decoder)
 				pictureArrived();
 		});
 	});
-	if (m_audio)
+	if (m_audio || m_soundFile)
 	{
 		SdlAudio *audio = m_audio.get();
-		decoder->setAudioSink([audio](const AudioChunk &chunk) { audio->play(chunk); });
+		WavWriter *file = m_soundFile;
+		decoder->setAudioSink([audio, file](const AudioChunk &chunk) {
+			if (audio)
+				audio->play(chunk);
+			if (file)
+				file->write(chunk);
+		});
 	}
 }
 

@@ -16,6 +16,7 @@
 #include "box/repaintscheduler.h"
 #include "box/stillpicturereceiver.h"
 #include "box/videoplane.h"
+#include "box/wavwriter.h"
 #include "host/estring.h"
 
 class BoxDecoder;
@@ -63,6 +64,8 @@ public:
 	// Shows the decoder's pictures, and in a window plays its sound, until detached.
 	// The decoder must be detached before it stops or the screen dies.
 	void attachDecoder(BoxDecoder *decoder);
+	// The decoder's sound also goes to this file (set before attachDecoder).
+	void setSoundFile(WavWriter *file) { m_soundFile = file; }
 	void detachDecoder();
 
 	// Writes NAME.txt (the widget tree) and NAME.png (the composed screen) into dir.
@@ -104,6 +107,7 @@ private:
 	RepaintScheduler m_scheduler;
 	std::unique_ptr<SdlWindow> m_window;
 	std::unique_ptr<SdlAudio> m_audio;
+	WavWriter *m_soundFile = nullptr;
 	std::unique_ptr<KeyQueue> m_keys;
 	StillPictureReceiver m_stills;
 	BoxDecoder *m_decoder = nullptr;

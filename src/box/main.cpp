@@ -18,6 +18,7 @@
 #include "box/pluginloader.h"
 #include "box/quitcodes.h"
 #include "box/scriptrunner.h"
+#include "box/wavwriter.h"
 #include "host/actions.h"
 #include "host/eavswitch.h"
 #include "host/log.h"
@@ -110,6 +111,8 @@ private:
 	BoxDecoder m_decoder;
 	// Made after the decoder, so it is gone (and has let go of the decoder's
 	// hooks) before the decoder is.
+	// Declared before the screen, which hands it to the decoder's sink.
+	WavWriter m_soundFile;
 	std::unique_ptr<BoxScreen> m_screen;
 	BoxScreen::Mode m_mode = BoxScreen::Mode::headless;
 	bool m_windowClosed = false;
@@ -172,6 +175,13 @@ void Box::startScreen()
 	std::string stillSocket = hostPath("/dev/video");
 	if (!m_screen->listenForStillPictures(stillSocket, error))
 		eWarning("[box] no still pictures: %s", error.c_str());
+	if (!m_options.soundFile.empty())
+	{
+		if (m_soundFile.open(m_options.soundFile, error))
+			m_screen->setSoundFile(&m_soundFile);
+		else
+			eWarning("[box] no sound file: %s", error.c_str());
+	}
 	m_screen->attachDecoder(&m_decoder);
 	m_screen->windowClosed = [this] {
 		if (m_loop.quitRequested())
