@@ -187,12 +187,14 @@ public:
 	double heldSeconds();
 
 	// The viewer's choice of track while a file plays (engine/trackchoice.cpp),
-	// by the id VLC's commands take: VLC switches at once; where it does not
-	// take the command, or a subtitle track needs subtitles the start left
-	// out, the input starts again where the viewer is. The choice holds for
-	// the rest of the play. False when it could not be carried out. A
-	// subtitle id below 0 turns subtitles off. GUI thread.
-	bool chooseAudioTrack(int id);
+	// by the id VLC's commands take: VLC switches the audio at once (where it
+	// does not take the command, the input starts again where the viewer is);
+	// a subtitle track, or none for an id below 0, comes with a restart where
+	// the viewer is. The choice holds for the rest of the play. False when it
+	// could not be carried out. GUI thread.
+	// language: the audio track's ISO 639-2 code where known, so that a
+	// restart has VLC send it from the start.
+	bool chooseAudioTrack(int id, const eString &language = eString());
 	bool chooseSubtitleTrack(int id);
 	// The tracks the viewer chose in this play, asked for again after a restart.
 	void chosenTracksAgain();

@@ -73,6 +73,9 @@ public:
 	static constexpr int notChosen = -2;
 	int audioTrack = notChosen;
 	int subtitleTrack = notChosen;
+	// The chosen audio track's language (ISO 639-2) where VLC names one the
+	// settings know: a restart asks for it from its first second.
+	eString audioTrackLanguage;
 	// Whether the setup transcodes the picture, which subtitles are burned
 	// into. GUI thread.
 	bool videoTranscoded = false;

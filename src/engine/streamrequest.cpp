@@ -138,10 +138,13 @@ eString eQUELTEngine::sout_stream(eString mrl, int startSeconds)
 	// Subtitles when the viewer wants them or has chosen a track in this play.
 	options.oneAudioTrack = true;
 	eConfig::getInstance()->getKey(configkey::audiolang, options.audioLanguage);
+	if (playback && playback->audioTrack >= 0 && !playback->audioTrackLanguage.empty())
+		options.audioLanguage = playback->audioTrackLanguage;
 	int subtitles = configdefault::subtitles;
 	eConfig::getInstance()->getKey(configkey::subtitles, subtitles);
 	const int chosenSubtitles = playback ? playback->subtitleTrack : StreamPlayback::notChosen;
 	options.noSubtitles = chosenSubtitles == StreamPlayback::notChosen ? subtitles != 1 : chosenSubtitles < 0;
+	options.subtitleTrackId = chosenSubtitles >= 0 ? chosenSubtitles : -1;
 	if (playback)
 		playback->subtitlesLoaded = !options.noSubtitles;
 	if (category == "File" && isStream && setup.videotranscode)

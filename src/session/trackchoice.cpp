@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "host/econfig.h"
 #include "host/emessagebox.h"
+#include "host/log.h"
 #include "host/platform.h"
 #include "plugin/equelt.h"
 #include "vlc/vlcdialect.h"
@@ -46,16 +47,15 @@ eString lineOf(const VlcTrack &track, size_t place)
 	return line;
 }
 
-// Whether VLC's name for a track's language is the language of an ISO 639-2
-// code, in any language VLC runs in.
-bool isLanguage(const eString &name, const eString &code)
+// The ISO 639-2 code of VLC's name for a track's language, in any language
+// VLC runs in; empty for a language the settings do not offer.
+eString languageCode(const eString &name)
 {
 	for (const vlclabels::LanguageNames &language : vlclabels::languages)
-		if (code == language.code)
-			for (const char *known : language.names)
-				if (name == known)
-					return true;
-	return false;
+		for (const char *known : language.names)
+			if (name == known)
+				return language.code;
+	return eString();
 }
 
 int indexOfId(const std::vector<VlcTrack> &tracks, int id)
@@ -96,11 +96,13 @@ void eQUELT::chooseTrack(bool audio)
 		eString preferred;
 		eConfig::getInstance()->getKey(configkey::audiolang, preferred);
 		for (size_t i = 0; focused < 0 && i < tracks.size(); ++i)
-			if (isLanguage(tracks[i].language, preferred))
+			if (!preferred.empty() && languageCode(tracks[i].language) == preferred)
 				focused = int(i);
+		eDebug("[quelt]: audio tracks listed: %d", int(tracks.size()));
 		int chosen = eQUELTTracks::choose(_("Audio"), lines, focused < 0 ? 0 : focused,
 			tracks.empty() ? "VLC lists no audio track for this file." : "");
-		if (chosen >= 0 && !engine->chooseAudioTrack(tracks[size_t(chosen)].id))
+		if (chosen >= 0 &&
+			!engine->chooseAudioTrack(tracks[size_t(chosen)].id, languageCode(tracks[size_t(chosen)].language)))
 			showNotice("VLC could not switch to that track.");
 		return;
 	}
@@ -120,6 +122,7 @@ void eQUELT::chooseTrack(bool audio)
 		focused = indexOfId(tracks, stream->subtitleTrack) + 1;
 	else if (stream->subtitleTrack == StreamPlayback::notChosen && stream->subtitlesLoaded && !tracks.empty())
 		focused = 1;
+	eDebug("[quelt]: subtitle tracks listed: %d", int(tracks.size()));
 	int chosen = eQUELTTracks::choose(_("Subtitles"), lines, focused);
 	if (chosen >= 0 && !engine->chooseSubtitleTrack(chosen == 0 ? -1 : tracks[size_t(chosen) - 1].id))
 		showNotice("VLC could not switch to that track.");

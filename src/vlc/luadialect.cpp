@@ -155,6 +155,8 @@ public:
 		}
 		if (options.noSubtitles)
 			path += "&option=" + queryValue(":no-sub-autodetect-file") + "&option=" + queryValue(":no-spu");
+		else if (options.subtitleTrackId >= 0)
+			path += "&option=" + queryValue(eString::format(":sub-track-id=%d", options.subtitleTrackId));
 		if (options.startSeconds > 0)
 			path += "&option=" + queryValue(eString::format(":start-time=%d", options.startSeconds)) + "&option=" +
 					queryValue(":input-fast-seek");

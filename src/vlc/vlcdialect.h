@@ -41,6 +41,9 @@ struct PlayOptions
 	eString audioLanguage;
 	// Subtitles off: none loaded from a file beside the input, none shown.
 	bool noSubtitles = false;
+	// Otherwise the subtitle track of this id (VlcTrack::id) when 0 or more,
+	// else the one VLC picks (a .srt beside the input first).
+	int subtitleTrackId = -1;
 };
 
 class VlcDialect

@@ -146,7 +146,7 @@ TEST_F(RestartTest, TheChosenTracksAreAskedForAgainAfterASeek)
 	engine->handle(EngineEvent::supervised);
 	ASSERT_TRUE(positionPassed(1.0));
 	vlc.clearRequests();
-	EXPECT_TRUE(engine->chooseAudioTrack(2));
+	EXPECT_TRUE(engine->chooseAudioTrack(2, "ger"));
 	EXPECT_EQ(std::vector<eString>{"audio_track&val=2"}, commands());
 	vlc.clearRequests();
 	engine->control("ffw", "nofile", 1);
@@ -154,6 +154,12 @@ TEST_F(RestartTest, TheChosenTracksAreAskedForAgainAfterASeek)
 	ASSERT_EQ(4u, steps.size()) << ::testing::PrintToString(steps);
 	EXPECT_EQ("in_play", steps[2].left(7));
 	EXPECT_EQ("audio_track&val=2", steps[3]);
+	// The restart asks for the track's language from its first second.
+	eString restart;
+	for (const eString &target : vlc.targets(VlcDouble::Port::web))
+		if (target.find("in_play") != eString::npos)
+			restart = target;
+	EXPECT_NE(eString::npos, restart.find("&option=:audio-language%3Dger")) << restart;
 
 	// The next play starts afresh.
 	engine->control("stop", "nofile", 1);

@@ -113,17 +113,15 @@ TEST_F(TrackChoiceTest, TheTextKeyOffersOffFirstAndLoadsSubtitlesLeftOutAtTheSta
 	});
 	EXPECT_EQ((std::vector<eString>{"Off", "German (subt)", "Track 2 (subt)"}), lines);
 	EXPECT_EQ(0, focused) << "subtitles are off by default";
-	// The start left subtitles out: the input starts again with them, then
-	// VLC shows the track chosen.
-	std::vector<eString> steps = trackCommands();
-	ASSERT_EQ(2u, steps.size()) << ::testing::PrintToString(steps);
-	EXPECT_EQ("in_play", steps[0]);
-	EXPECT_EQ("subtitle_track&val=3", steps[1]);
+	// Burned-in subtitles come with a restart where the viewer is, the track
+	// chosen from its first picture.
+	EXPECT_EQ(std::vector<eString>{"in_play"}, trackCommands());
 	for (const eString &command : commands())
 	{
 		if (command.left(7) == "in_play")
 		{
 			EXPECT_EQ(eString::npos, command.find("no-spu")) << command;
+			EXPECT_NE(eString::npos, command.find("&option=:sub-track-id%3D3")) << command;
 		}
 	}
 }

@@ -126,6 +126,11 @@ void BoxSandbox::writeSettings(const BoxSettings &s) const
 	prefer("autoinfo", s.autoInfo);
 	prefer("infodelay", s.infoDelay);
 	prefer("resume", s.resume);
+	prefer("subtitles", s.subtitles);
+	if (s.audioLanguage)
+		preferences += "s /enigma/plugins/quelt/audiolang " + *s.audioLanguage + "\n";
+	if (s.tvAspect)
+		preferences += "i /elitedvb/video/aspect " + std::to_string(*s.tvAspect) + "\n";
 	if (!preferences.empty())
 		write("var/tuxbox/config/enigma/config", preferences);
 }

@@ -37,6 +37,9 @@ struct BoxSettings
 	std::optional<int> autoInfo;   // 1: the timed info line is on
 	std::optional<int> infoDelay;  // its interval's index
 	std::optional<int> resume;     // 0: files do not resume where they stopped
+	std::optional<std::string> audioLanguage; // the preferred audio language ("ger")
+	std::optional<int> subtitles;  // 1: subtitles burned in
+	std::optional<int> tvAspect;   // the receiver's television: 0 for 4:3, 1 for 16:9
 
 	// The settings most box runs on VLC's double take: its ports, the password
 	// "quelt", MPG files and the smallest pre-buffer.

@@ -175,7 +175,7 @@ void EndToEnd::TearDown()
 	m_double.reset();
 }
 
-void EndToEnd::writeSettings(const fs::path &startdir, const std::string &password, const std::string &cddrive)
+BoxSettings EndToEnd::settingsFor(const fs::path &startdir, const std::string &password) const
 {
 	// The plug-in learns which VLC it talks to from its answers; VLC 3 wants
 	// an empty user name.
@@ -184,9 +184,15 @@ void EndToEnd::writeSettings(const fs::path &startdir, const std::string &passwo
 	settings.streamPort = m_vlc ? m_vlc->streamPort() : m_double->streamPort();
 	settings.pass = password;
 	settings.startdir = startdir.string();
-	settings.cddrive = cddrive;
 	settings.stagedSetups = true;
 	settings.bufferSize = 4;
+	return settings;
+}
+
+void EndToEnd::writeSettings(const fs::path &startdir, const std::string &password, const std::string &cddrive)
+{
+	BoxSettings settings = settingsFor(startdir, password);
+	settings.cddrive = cddrive;
 	m_box.writeSettings(settings);
 }
 

@@ -87,6 +87,8 @@ protected:
 	// pre-buffer, so that a short file starts soon.
 	void writeSettings(const std::filesystem::path &startdir, const std::string &password,
 		const std::string &cddrive = "D:");
+	// Those settings, to change before m_box.writeSettings writes them.
+	BoxSettings settingsFor(const std::filesystem::path &startdir, const std::string &password) const;
 	// Runs the box with the key script, at most timeoutSeconds.
 	ProcessResult runBox(const std::string &script, EngineWaits waits = EngineWaits::shortened,
 		int timeoutSeconds = 300);

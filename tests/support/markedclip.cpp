@@ -32,11 +32,16 @@ bool makeMarkedClip(const fs::path &file, const MarkedClip &clip, std::string &e
 
 double whiteShare(const fs::path &png)
 {
+	return whiteShareIn(png, 420, 560);
+}
+
+double whiteShareIn(const fs::path &png, int top, int bottom)
+{
 	std::unique_ptr<gPixmap> screen(loadPNG(png.c_str()));
-	if (!screen || screen->width() < 720 || screen->height() < 576)
+	if (!screen || screen->width() < 720 || screen->height() < 576 || top < 0 || bottom > 576 || top >= bottom)
 		return -1;
 	long white = 0, all = 0;
-	for (int y = 420; y < 560; y += 2)
+	for (int y = top; y < bottom; y += 2)
 		for (int x = 60; x < 660; x += 2)
 		{
 			uint32_t argb = screen->at(x, y);

@@ -35,6 +35,8 @@ bool makeMarkedClip(const std::filesystem::path &file, const MarkedClip &clip, s
 // below the message boxes and with the picture's edges left out; -1 when the
 // file is no picture of the screen.
 double whiteShare(const std::filesystem::path &png);
+// The same for the rows top to bottom (exclusive) of the screen.
+double whiteShareIn(const std::filesystem::path &png, int top, int bottom);
 // Whether a snapshot shows the white stretch: nearly all of that part white.
 bool showsWhite(const std::filesystem::path &png);
 
