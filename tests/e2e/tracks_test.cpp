@@ -72,6 +72,7 @@ TEST_P(TracksOnVlc3, OnFourByThreeTheFilesTrackPlaysAndTheAudioKeySwitchesForGoo
 						  "snapshot nosubtitles\n"
 						  "audio\n"
 						  "await 10000 [quelt]: audio tracks listed\n"
+						  "snapshot audiolist\n"
 						  "down          # German\n"
 						  "ok\n"
 						  "await 10000 [quelt]: audio track 2 chosen\n"
@@ -100,6 +101,11 @@ TEST_P(TracksOnVlc3, OnFourByThreeTheFilesTrackPlaysAndTheAudioKeySwitchesForGoo
 	EXPECT_EQ((std::vector<int>{englishTone, germanTone, wideTone, englishTone, germanTone}), tonesHeard(m_sound, tones))
 		<< "one track at a time: English, German (kept after the seek), the wide film, the MP4's English, its German";
 	EXPECT_LT(share("nosubtitles", 420, 560), 0.001) << "subtitles are off by default";
+	// The list as VLC names the tracks, every line whole.
+	std::string list = snapshot("audiolist");
+	EXPECT_NE(list.find("\"English (mpga)\""), std::string::npos) << list;
+	EXPECT_NE(list.find("\"German (mpga)\""), std::string::npos) << list;
+	EXPECT_EQ(list.find("clipped"), std::string::npos) << list;
 	// 16:9 in a 4:3 frame: black rows above and below, the middle white.
 	EXPECT_LT(share("wide", 10, 60), 0.05);
 	EXPECT_LT(share("wide", 516, 566), 0.05);
@@ -118,6 +124,7 @@ TEST_P(TracksOnVlc3, OnSixteenByNineThePreferredLanguageAndSubtitlesComeAndGo)
 						  "snapshot subtitles\n"
 						  "text\n"
 						  "await 10000 [quelt]: subtitle tracks listed\n"
+						  "snapshot sublist\n"
 						  "up            # Off\n"
 						  "ok\n"
 						  "await 10000 [quelt]: subtitle track -1 chosen\n"
@@ -136,6 +143,9 @@ TEST_P(TracksOnVlc3, OnSixteenByNineThePreferredLanguageAndSubtitlesComeAndGo)
 	std::vector<int> heard = tonesHeard(m_sound, {englishTone, germanTone});
 	EXPECT_EQ(std::vector<int>{germanTone}, heard) << "the preferred language, and nothing of the other";
 	EXPECT_GT(share("subtitles", 420, 560), 0.003) << "the .srt beside the file, burned in";
+	std::string list = snapshot("sublist");
+	EXPECT_NE(list.find("\"Off\""), std::string::npos) << list;
+	EXPECT_EQ(list.find("clipped"), std::string::npos) << list;
 	EXPECT_LT(share("off", 420, 560), 0.001);
 	// 16:9 on a 16:9 television fills the frame.
 	EXPECT_GT(share("wide", 10, 60), 0.95);

@@ -27,6 +27,6 @@ bool makeTrackMedia(const std::filesystem::path &folder, std::string &error);
 // The tones of a WAV file the box wrote (--sound-file), in the order heard:
 // each stretch of at least minSeconds where one of tones sounds, a tone
 // repeated only after another one came between.
-std::vector<int> tonesHeard(const std::filesystem::path &wav, const std::vector<int> &tones, double minSeconds = 1.0);
+std::vector<int> tonesHeard(const std::filesystem::path &wav, const std::vector<int> &tones, double minSeconds = 0.75);
 
 #endif
