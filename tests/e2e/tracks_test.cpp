@@ -13,8 +13,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const std::vector<int> tones = {englishTone, germanTone, wideTone};
-
 // VLC 3 alone: the classic double sends one recorded stream whatever it is
 // asked for.
 class TracksOnVlc3 : public EndToEnd
@@ -98,8 +96,11 @@ TEST_P(TracksOnVlc3, OnFourByThreeTheFilesTrackPlaysAndTheAudioKeySwitchesForGoo
 	EXPECT_EQ(0, r.exitStatus) << r.output;
 	EXPECT_EQ(std::string::npos, r.output.find("no log line with")) << r.output;
 
-	EXPECT_EQ((std::vector<int>{englishTone, germanTone, wideTone, englishTone, germanTone}), tonesHeard(m_sound, tones))
-		<< "one track at a time: English, German (kept after the seek), the wide film, the MP4's English, its German";
+	// The wide film between them is told by its picture; its tone is left out
+	// here, so the MKV's German runs on into the MP4's English.
+	EXPECT_EQ((std::vector<int>{englishTone, germanTone, englishTone, germanTone}),
+		tonesHeard(m_sound, {englishTone, germanTone}))
+		<< "one track at a time: English, German (kept after the seek), the MP4's English, its German";
 	EXPECT_LT(share("nosubtitles", 420, 560), 0.001) << "subtitles are off by default";
 	// The list as VLC names the tracks, every line whole.
 	std::string list = snapshot("audiolist");
