@@ -7,10 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "config/equeltconfig.h"
 #include "engine/startcancel.h"
 #include "host/log.h"
-#include "vlc/httpget.h"
 #include "vlc/inputplace.h"
 #include "vlc/unquote.h"
 #include "vlc/vlcdialect.h"
@@ -21,7 +19,6 @@ namespace
 // flows; a few looks cover an answer that comes before that all the same.
 constexpr int placeLooks = 5;
 constexpr int placeLookGapMs = 200;
-constexpr long placeAnswerSeconds = 2;
 } // namespace
 
 int eQUELTEngine::missingDiscChapter(const eString &mrl)
@@ -31,16 +28,13 @@ int eQUELTEngine::missingDiscChapter(const eString &mrl)
 	if (!activeVlcDialect().discChapterOf(unquoteUrl(mrl), disc, n))
 		return 0;
 
-	const serverConfig_stream &server = activeServer;
-	const eString credentials = vlcCredentials(vlcServerOf(server));
 	VlcInputPlace place;
 	for (int look = 0; look < placeLooks && !startcancel::requested(); ++look)
 	{
 		if (look > 0)
 			std::this_thread::sleep_for(std::chrono::milliseconds(placeLookGapMs));
 		eString answer;
-		if (vlcGetRequest(server.ip, server.webifPort, credentials, "/requests/status.json", answer,
-				HttpErrorStatus::failTransfer, placeAnswerSeconds) != 0)
+		if (!getFromVlc("/requests/status.json", answer))
 			continue;
 		if (readInputPlace(answer, place))
 			break;

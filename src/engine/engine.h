@@ -242,8 +242,10 @@ private:
 	// seconds on a new connection, what the buffer and the decoder hold of the
 	// old position is dropped, and the new one comes through the fast start.
 	void restartStream(double seconds);
-	// VLC's status answer by the engine's own request, bounded to 2 s; false
-	// without an answer that parses.
+	// A GET of path on VLC's web interface with the active server set's
+	// credentials, bounded to 2 s; false without an answer.
+	bool getFromVlc(const char *path, eString &answer);
+	// VLC's status answer by that request; false without an answer that parses.
 	bool fetchVlcStatus(VlcStatus &status);
 	// (S)VCD tracks on VLC 3: a seek by seconds from VLC's time, and a start
 	// offset, each carried out as a seek by percent of the estimated length.

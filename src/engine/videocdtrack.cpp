@@ -24,12 +24,17 @@ namespace
 constexpr double rateLookSeconds = 1.5;
 } // namespace
 
-bool eQUELTEngine::fetchVlcStatus(VlcStatus &status)
+bool eQUELTEngine::getFromVlc(const char *path, eString &answer)
 {
 	const serverConfig_stream &server = activeServer;
+	return vlcGetRequest(server.ip, server.webifPort, vlcCredentials(vlcServerOf(server)), path, answer,
+			   HttpErrorStatus::failTransfer, 2) == 0;
+}
+
+bool eQUELTEngine::fetchVlcStatus(VlcStatus &status)
+{
 	eString answer;
-	if (vlcGetRequest(server.ip, server.webifPort, vlcCredentials(vlcServerOf(server)), "/requests/status.xml", answer,
-			HttpErrorStatus::failTransfer, 2) != 0)
+	if (!getFromVlc("/requests/status.xml", answer))
 		return false;
 	std::unique_ptr<XMLTreeParser> tree(parseXml(answer.c_str()));
 	if (!tree)

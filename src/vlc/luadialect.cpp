@@ -166,12 +166,7 @@ public:
 	// Here the position is a fraction of the length.
 	int positionPercent(const char *position) const override
 	{
-		if (!position)
-			return 0;
-		double fraction = std::strtod(position, nullptr);
-		if (!std::isfinite(fraction) || fraction <= 0)
-			return 0;
-		return fraction >= 1 ? 100 : static_cast<int>(fraction * 100);
+		return static_cast<int>(positionShare(position) * 100);
 	}
 	double positionShare(const char *position) const override
 	{
