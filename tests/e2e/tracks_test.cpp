@@ -90,7 +90,7 @@ TEST_P(TracksOnVlc3, OnFourByThreeTheFilesTrackPlaysAndTheAudioKeySwitchesForGoo
 						  "down          # the German track, which the MP4 flags disabled\n"
 						  "ok\n"
 						  "await 10000 [quelt]: audio track 2 chosen\n"
-						  "wait 10000    # VLC switches at once; the seconds the receiver held play first\n"
+						  "wait 20000    # VLC switches at once; the seconds the receiver held play first\n"
 						  "quit\n");
 	ASSERT_FALSE(r.timedOut) << r.output;
 	EXPECT_EQ(0, r.exitStatus) << r.output;

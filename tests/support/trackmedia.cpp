@@ -66,8 +66,8 @@ bool makeTrackMedia(const fs::path &folder, std::string &error)
 				tone(wideTone, 10) + std::vector<std::string>{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"},
 			folder / "b-wide.avi", error))
 		return false;
-	const std::vector<std::string> shortBlack = {"-f", "lavfi", "-i", "color=c=black:size=720x576:rate=25:duration=20"};
-	return ffmpeg(shortBlack + tone(englishTone, 20) + tone(germanTone, 20) + twoTracks("aac"),
+	const std::vector<std::string> shortBlack = {"-f", "lavfi", "-i", "color=c=black:size=720x576:rate=25:duration=60"};
+	return ffmpeg(shortBlack + tone(englishTone, 60) + tone(germanTone, 60) + twoTracks("aac"),
 		folder / "c-disabled.mp4", error);
 }
 

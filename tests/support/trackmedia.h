@@ -19,7 +19,7 @@ inline constexpr int wideTone = 660;
 //                   German one (germanTone), with a-tracks.srt beside it (a
 //                   line of white text every second)
 //   b-wide.avi      10 s of white in square pixels at 1280x720 (16:9), wideTone
-//   c-disabled.mp4  20 s of black with an English and a German track, the
+//   c-disabled.mp4  a minute of black with an English and a German track, the
 //                   second of which an MP4 made by FFmpeg flags disabled
 // False, with FFmpeg's words in error, when it fails.
 bool makeTrackMedia(const std::filesystem::path &folder, std::string &error);
